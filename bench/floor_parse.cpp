@@ -11,11 +11,7 @@ int main(int argc, char **argv)
     }
 
     xmlCheckVersion(LIBXML_VERSION);
-
-    DocPtr doc(xmlReadFile(argv[1], nullptr, 0));
-    const bool parsed = doc != nullptr;
-    doc.reset();
-
+    const bool parsed = DocPtr(xmlReadFile(argv[1], nullptr, 0)) != nullptr;
     xmlCleanupParser();
     return parsed ? 0 : 1;
 }

@@ -14,16 +14,12 @@ int main(int argc, char **argv)
     }
 
     xmlCheckVersion(LIBXML_VERSION);
-
     int result = -1;
-    ReaderPtr reader(xmlReaderForFile(argv[1], nullptr, std::atoi(argv[2])));
-    if (reader) {
+    if (const ReaderPtr reader{xmlReaderForFile(argv[1], nullptr, std::atoi(argv[2]))}) {
         do {
             result = xmlTextReaderRead(reader.get());
         } while (result == 1);
     }
-    reader.reset();
-
     xmlCleanupParser();
     return result == 0 ? 0 : 1;
 }
