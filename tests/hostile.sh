@@ -21,10 +21,7 @@ gzip -c good.xml >compressed.xml.gz
 awk 'BEGIN { for (i = 0; i < 100000; i++) printf "<a>"; for (i = 0; i < 100000; i++) printf "</a>"; print "" }' >deep.xml
 # Ten levels of ten references each: 10^9 copies of "lol", about 3 GB once expanded.
 {
-    echo '<?xml version="1.0"?>'
-    echo '<!DOCTYPE lolz ['
-    echo ' <!ELEMENT lolz (#PCDATA)>'
-    echo ' <!ENTITY lol "lol">'
+    printf '%s\n' '<?xml version="1.0"?>' '<!DOCTYPE lolz [' ' <!ELEMENT lolz (#PCDATA)>' ' <!ENTITY lol "lol">'
     previous=lol
     for level in 1 2 3 4 5 6 7 8 9; do
         printf ' <!ENTITY lol%d "' "$level"
@@ -180,8 +177,7 @@ check_nodequery() {
     run nodequery "$2" '//@a'
     case $1 in
     ok | big) expect_clean $'Result (1 nodes):\n= node "a": type 2\n' ;;
-    fail)
-        expect_failure 255 err_after_library "Error: unable to parse file \"$2\""$'\n'"$nodequery_usage" ;;
+    fail) expect_failure 255 err_after_library "Error: unable to parse file \"$2\""$'\n'"$nodequery_usage" ;;
     *) unknown_outcome "$1" ;;
     esac
 }
@@ -192,8 +188,7 @@ check_nodeupdate() {
     ok) expect_clean "$declaration"$'<doc><item a="v">caf&#xE9;</item></doc>\n' ;;
     big) expect_clean "$declaration"$'<doc><item a="v"/></doc>\n' ;;
     doctype) expect_clean "$declaration${serialised[$key]}"$'\n<doc><item a="v">caf&#xE9;</item>'"${reference[$key]:-}"$'</doc>\n' ;;
-    fail)
-        expect_failure 255 err_after_library "Error: unable to parse file \"$2\""$'\n'"$nodeupdate_usage" ;;
+    fail) expect_failure 255 err_after_library "Error: unable to parse file \"$2\""$'\n'"$nodeupdate_usage" ;;
     *) unknown_outcome "$1" ;;
     esac
 }
