@@ -2,7 +2,6 @@
 # docbuild: the built document, on standard output or in the named file, and
 # the failed save reported once with exit status 1.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 expected="$DATA/build/docbuild.xml"
 

@@ -2,23 +2,18 @@
 # examples: every command shown in the EXAMPLES section of a manual page is run
 # with the built programs, and what it prints must be what the page shows.
 #
-# The examples are the .EX/.EE blocks of that section. In them a line
-# "$ COMMAND" is a command; the lines after it, up to the next command or the
-# end of the block, are what it prints on a terminal: standard output and
-# standard error together, in the order they come (standard output is made
-# line-buffered, as on a terminal). A page's commands run in order, by bash, in
-# a fresh copy of samples/ (the documents the pages show and use), with $? set
-# to the status of the command before, so "$ echo $?" shows it.
-#
-# The lines between the comments `.\" libxml2 begin` and `.\" libxml2 end` are
-# libxml2's diagnostics: one or more lines of any wording must come there, as
-# their wording belongs to the library's release; after `.\" libxml2 begin if
-# any` there may also be none, for what some releases report and others do
-# not. Every other line is the programs' (or the shell's) and must be printed
-# exactly. A block whose first line is `.\" libxml2 before X.Y` or
-# `.\" libxml2 from X.Y` shows what one range of releases prints and runs only
-# there. Anything else in a block that the test cannot read (another request,
-# an unknown escape) fails.
+# In the section's .EX/.EE blocks a line "$ COMMAND" is a command and the lines
+# after it, up to the next command or the block's end, are what it prints on a
+# terminal: both streams, in the order they come (standard output is made
+# line-buffered). A page's commands run in order, by bash, in a fresh copy of
+# samples/, with $? set to the status of the command before ("$ echo $?").
+# Between the comments `.\" libxml2 begin` and `.\" libxml2 end` one or more
+# lines of libxml2's diagnostics of any wording must come (after `.\" libxml2
+# begin if any`, also none), as their wording belongs to the release; every
+# other line must be printed exactly. A block whose first line is `.\" libxml2
+# before X.Y` or `.\" libxml2 from X.Y` runs only on that range of releases.
+# Anything else in a block that the test cannot read (another request, an
+# unknown escape) fails.
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$(dirname "$0")/lib.sh"
 
@@ -27,11 +22,10 @@ source "$(dirname "$0")/lib.sh"
 # Only the programs with a page: BIN may be a folder shared with others.
 tools=$WORK/.tools
 mkdir "$tools"
-read -r -a test_wrapper <<<"${TEST_WRAPPER:-}"
 for page in "$root"/docs/man/*.1; do
     program=$BIN/$(basename "$page" .1)
     printf '#!/bin/bash\nPATH=%q:$PATH exec stdbuf -oL%s %q "$@"\n' "$BIN" \
-        "${test_wrapper[*]:+$(printf ' %q' "${test_wrapper[@]}")}" "${program##*/}" >"$tools/${program##*/}"
+        "${wrapper[*]:+$(printf ' %q' "${wrapper[@]}")}" "${program##*/}" >"$tools/${program##*/}"
     chmod +x "$tools/${program##*/}"
 done
 # stdbuf preloads its library ahead of a sanitizer's runtime: the runtime's

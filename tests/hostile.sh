@@ -5,7 +5,6 @@
 # readmany over 10,000 files at once; every program that writes, over output
 # that cannot be written; and those that ignore arguments, given some.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 declaration=$'<?xml version="1.0"?>\n'
 
@@ -22,10 +21,7 @@ gzip -c good.xml >compressed.xml.gz
 awk 'BEGIN { for (i = 0; i < 100000; i++) printf "<a>"; for (i = 0; i < 100000; i++) printf "</a>"; print "" }' >deep.xml
 # Ten levels of ten references each: 10^9 copies of "lol", about 3 GB once expanded.
 {
-    echo '<?xml version="1.0"?>'
-    echo '<!DOCTYPE lolz ['
-    echo ' <!ELEMENT lolz (#PCDATA)>'
-    echo ' <!ENTITY lol "lol">'
+    printf '%s\n' '<?xml version="1.0"?>' '<!DOCTYPE lolz [' ' <!ELEMENT lolz (#PCDATA)>' ' <!ENTITY lol "lol">'
     previous=lol
     for level in 1 2 3 4 5 6 7 8 9; do
         printf ' <!ENTITY lol%d "' "$level"
@@ -42,19 +38,12 @@ printf '<doc><item a="%s"/></doc>\n' "$megabyte" >big-attribute.xml
 # Strange names hold a broken document, so that every program's failure
 # message shows the name, and readmany's line the library's URL for it; the
 # missing file's name, a blank and a format directive, is shown as given.
-declare -A file url
-for key in missing folder empty garbage bad-utf8 utf16 gzip deep bomb big-attribute; do
-    file[$key]=$key.xml
-done
-file[missing]='missing %s.xml'
-file[folder]=folder.xml
-file[garbage]=garbage.bin
-file[gzip]=compressed.xml.gz
-file[percent]='100%s%n%d.xml'
-file[blanks]='two  blanks .xml'
-file[newline]=$'new\nline.xml'
-file[utf8-name]=$'caf\xc3\xa9.xml'
-file[raw-byte]=$'raw\xff.xml'
+declare -A url file=(
+    [missing]='missing %s.xml' [folder]=folder.xml [empty]=empty.xml [garbage]=garbage.bin [bad-utf8]=bad-utf8.xml
+    [utf16]=utf16.xml [gzip]=compressed.xml.gz [deep]=deep.xml [bomb]=bomb.xml [big-attribute]=big-attribute.xml
+    [percent]='100%s%n%d.xml' [blanks]='two  blanks .xml' [newline]=$'new\nline.xml' [utf8-name]=$'caf\xc3\xa9.xml'
+    [raw-byte]=$'raw\xff.xml'
+)
 for key in percent blanks newline utf8-name raw-byte; do
     printf 'not xml\n' >"${file[$key]}"
 done
@@ -184,16 +173,11 @@ expect_deep_node_lines() {
     expect_out "$expected"
 }
 
-expect_no_validity_message() {
-    ! grep -qF "does not validate" "$err" || fail "no validity message expected" "" "$(cat "$err")"
-}
-
 check_nodequery() {
     run nodequery "$2" '//@a'
     case $1 in
     ok | big) expect_clean $'Result (1 nodes):\n= node "a": type 2\n' ;;
-    fail)
-        expect_failure 255 err_after_library "Error: unable to parse file \"$2\""$'\n'"$nodequery_usage" ;;
+    fail) expect_failure 255 err_after_library "Error: unable to parse file \"$2\""$'\n'"$nodequery_usage" ;;
     *) unknown_outcome "$1" ;;
     esac
 }
@@ -204,8 +188,7 @@ check_nodeupdate() {
     ok) expect_clean "$declaration"$'<doc><item a="v">caf&#xE9;</item></doc>\n' ;;
     big) expect_clean "$declaration"$'<doc><item a="v"/></doc>\n' ;;
     doctype) expect_clean "$declaration${serialised[$key]}"$'\n<doc><item a="v">caf&#xE9;</item>'"${reference[$key]:-}"$'</doc>\n' ;;
-    fail)
-        expect_failure 255 err_after_library "Error: unable to parse file \"$2\""$'\n'"$nodeupdate_usage" ;;
+    fail) expect_failure 255 err_after_library "Error: unable to parse file \"$2\""$'\n'"$nodeupdate_usage" ;;
     *) unknown_outcome "$1" ;;
     esac
 }
@@ -235,13 +218,9 @@ check_readvalid() {
     fail)
         expect_out ""
         expect_err_after_library "$2 : failed to parse"$'\n'
-        expect_no_validity_message ;;
-    invalidfail)
-        expect_out ""
-        expect_err_after_library "Document $2 does not validate"$'\n'"$2 : failed to parse"$'\n' ;;
-    partial)
-        expect_deep_node_lines
-        expect_err_after_library "Document $2 does not validate"$'\n'"$2 : failed to parse"$'\n' ;;
+        ! grep -qF "does not validate" "$err" || fail "no validity message expected" "" "$(cat "$err")" ;;
+    invalidfail) expect_out ""; expect_err_after_library "Document $2 does not validate"$'\n'"$2 : failed to parse"$'\n' ;;
+    partial) expect_deep_node_lines; expect_err_after_library "Document $2 does not validate"$'\n'"$2 : failed to parse"$'\n' ;;
     *) unknown_outcome "$1" ;;
     esac
 }

@@ -1,11 +1,8 @@
-# shellcheck shell=bash
-# Helpers sourced by each program's test script.
-#
-# The scripts run the built programs as processes and compare their standard
-# output, standard error and exit status. The programs' own lines are compared
-# exactly; the library's diagnostics only loosely (that some are there, and
-# where), since their wording belongs to the library's version.
-#
+# shellcheck shell=bash disable=SC2034
+# Helpers sourced by each test script. The scripts run the built programs as
+# processes and compare their standard output, standard error and exit status:
+# the programs' own lines exactly, the library's diagnostics only loosely (that
+# some are there, and where), since their wording belongs to its release.
 # Environment: BIN is the folder of the programs under test, HELPERS that of
 # the libraries the tests preload, DATA the folder of the test documents;
 # LIBXML_VERSION the library release the programs were built against, as a
@@ -22,16 +19,14 @@ read -r -a wrapper <<<"${TEST_WRAPPER:-}"
 # Every script works in a scratch folder of its own, removed on exit.
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+source "${BASH_SOURCE[0]%/*}/support/call_log.sh"
 cd "$WORK" || exit 2
 
-# The usage texts of the XPath tools, which follow each of their failures
-# (used by the scripts that source this file).
-# shellcheck disable=SC2034
+# The usage texts of the XPath tools, which follow each of their failures.
 nodequery_usage="Usage: $BIN/nodequery <xml-file> <xpath-expr> [<known-ns-list>]
 where <known-ns-list> is a list of known namespaces
 in \"<prefix1>=<href1> <prefix2>=href2> ...\" format
 "
-# shellcheck disable=SC2034
 nodeupdate_usage="Usage: $BIN/nodeupdate <xml-file> <xpath-expr> <value>
 "
 
@@ -44,10 +39,7 @@ library_before() { ((LIBXML_VERSION < $1)); }
 # ASCII (with%20blank.xml); 2.15 keeps the name as it is. Other characters
 # are not used by the tests.
 library_url() {
-    library_before 21300 || {
-        printf '%s' "$1"
-        return
-    }
+    library_before 21300 || { printf '%s' "$1"; return; }
     local LC_ALL=C name=$1 byte i
     for ((i = 0; i < ${#name}; i++)); do
         byte=${name:i:1}
@@ -76,15 +68,8 @@ slurp() {
     IFS= read -r -d '' "$1" <"$2" || true
 }
 
-passed=0
-failed=0
-skipped=0
-case_name=""
-case_failed=0
-out="$WORK/.stdout"
-err="$WORK/.stderr"
-status=0
-command_line=""
+passed=0 failed=0 skipped=0 case_name="" case_failed=0 status=0 command_line=""
+out="$WORK/.stdout" err="$WORK/.stderr"
 
 # begin NAME: starts a case; its checks are reported under NAME.
 begin() {
@@ -222,12 +207,6 @@ expect_failure() {
     expect_status "$1"
     expect_out ""
     "expect_$2" "$3"
-}
-
-# expect_silent: nothing on either stream.
-expect_silent() {
-    expect_out ""
-    expect_err ""
 }
 
 # skip NAME WHY: a case that cannot run here, said so with its reason.

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # listelements: one line per element of a file, depth first, on standard output.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 # lines NAME...: the expected output, one element line per name.
 lines() {
@@ -47,10 +46,7 @@ run listelements deep.xml
 expect_clean "$(for ((i = 0; i < depth; ++i)); do lines "e$i"; done)"$'\n'
 
 begin "nesting far deeper than the library reads: a parse failure, not a crash"
-{
-    for ((i = 0; i < 100000; ++i)); do printf '<a>'; done
-    for ((i = 0; i < 100000; ++i)); do printf '</a>'; done
-} >deeper.xml
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "<a>"; for (i = 0; i < 100000; i++) printf "</a>" }' >deeper.xml
 run listelements deeper.xml
 expect_status 0
 expect_out $'error: could not parse file deeper.xml\n'

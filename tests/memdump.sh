@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # memdump: the one-element document serialised to memory and printed.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 document=$'<?xml version="1.0"?>\n<root>content</root>\n'
 

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # nodequery: result lines, namespace lists, failures and their exit status.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 books=$DATA/query/books.xml
 spaces=$DATA/query/namespaces.xml
@@ -13,42 +12,30 @@ $nodequery_usage" "" "$books" "$books //book a=urn:a extra"
 begin "elements, attributes, text and comments; the library calls"
 run_logged nodequery "$books" '//book'
 expect_calls $'xmlInitParser\nxmlCheckVersion LIBXML_VERSION\nxmlResetLastError\nxmlParseFile filename='"$books"$'\nxmlResetLastError\nxmlXPathFreeObject\nxmlXPathFreeContext\nxmlFreeDoc parsed\nxmlCleanupParser\nxmlMemoryDump\n'
-expect_clean 'Result (2 nodes):
-= element node "book"
-= element node "book"
-'
+expect_clean $'Result (2 nodes):\n= element node "book"\n= element node "book"\n'
 run nodequery "$books" '//book[1]/@* | //book[1]/title/text() | //comment()'
-expect_out 'Result (4 nodes):
+expect_clean 'Result (4 nodes):
 = node "id": type 2
 = node "lang": type 2
 = node "text": type 3
 = node "comment": type 8
 '
 run nodequery "$books" '//book[@id="b2"]'
-expect_out 'Result (1 nodes):
-= element node "book"
-'
+expect_clean $'Result (1 nodes):\n= element node "book"\n'
 
 begin "the document node has no name"
 run nodequery "$books" '/'
-expect_status 0
-expect_out 'Result (1 nodes):
-= node "(null)": type 9
-'
+expect_clean $'Result (1 nodes):\n= node "(null)": type 9\n'
 
 begin "values that are not node sets, and empty results"
 for expression in 'count(//book)' 'boolean(//book)' 'string(//title)' '//missing'; do
     run nodequery "$books" "$expression"
-    expect_status 0
-    expect_out 'Result (0 nodes):
-'
-    expect_err ""
+    expect_clean $'Result (0 nodes):\n'
 done
 
 begin "elements in a namespace show its URI, never the prefix, also one the library warns about"
 run nodequery "$spaces" '//c:entry/dc:creator | //plain | //c:catalog' "c=urn:example:catalog dc=$dc"
-expect_status 0
-expect_out "Result (3 nodes):
+expect_clean "Result (3 nodes):
 = element node \"urn:example:catalog:catalog\"
 = element node \"$dc:creator\"
 = element node \"plain\"
@@ -61,8 +48,7 @@ expect_library_err
 begin "namespace lists with extra, leading and trailing spaces"
 for list in "  c=urn:example:catalog    dc=$dc  " "c=urn:example:catalog dc=$dc "; do
     run nodequery "$spaces" '//dc:title' "$list"
-    expect_status 0
-    expect_out "Result (1 nodes):
+    expect_clean "Result (1 nodes):
 = element node \"$dc:title\"
 "
 done
@@ -70,30 +56,20 @@ done
 begin "empty namespace lists register nothing"
 for list in "" "   "; do
     run nodequery "$books" '//year' "$list"
-    expect_status 0
-    expect_out 'Result (2 nodes):
-= element node "year"
-= element node "year"
-'
+    expect_clean $'Result (2 nodes):\n= element node "year"\n= element node "year"\n'
 done
 
 begin "only the first equals sign splits a pair"
 run nodequery "$spaces" '//q:query' 'q=urn:x?a=b;c=d'
-expect_status 0
-expect_out 'Result (1 nodes):
-= element node "urn:x?a=b;c=d:query"
-'
+expect_clean $'Result (1 nodes):\n= element node "urn:x?a=b;c=d:query"\n'
 
 begin "a tab is not a separator"
 run nodequery "$spaces" '//q:query' $'q=urn:x?a=b;c=d\tdc=x'
-expect_status 0
-expect_out 'Result (0 nodes):
-'
+expect_clean $'Result (0 nodes):\n'
 
 begin "namespace nodes name their element"
 run nodequery "$spaces" '/*/namespace::* | //plain/namespace::*'
-expect_status 0
-expect_out "Result (6 nodes):
+expect_clean "Result (6 nodes):
 = namespace \"xml\"=\"http://www.w3.org/XML/1998/namespace\" for node urn:example:catalog:catalog
 = namespace \"dc\"=\"$dc\" for node urn:example:catalog:catalog
 = namespace \"(null)\"=\"urn:example:catalog\" for node urn:example:catalog:catalog

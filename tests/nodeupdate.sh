@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # nodeupdate: the reverse-order update, the written document and failures.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 nested=$DATA/query/nested.xml
-header='<?xml version="1.0"?>
-'
+header=$'<?xml version="1.0"?>\n'
 
 check_argument_counts nodeupdate 255 "Error: wrong number of arguments.
 $nodeupdate_usage" "" "$nested //para" "$nested //para x extra"
@@ -21,8 +19,7 @@ expect_clean "$header"'<root xmlns:p="urn:p">
 
 begin "an attribute update changes its value"
 run nodeupdate "$nested" '//section[2]/@id' 'last'
-expect_status 0
-expect_out "$header"'<root xmlns:p="urn:p">
+expect_clean "$header"'<root xmlns:p="urn:p">
   <section id="s1"><para>first</para><para>second</para></section>
   <section id="last"><para>third</para></section>
 </root>
@@ -46,8 +43,7 @@ expect_out_file "$nested"
 
 begin "entity references in the value are resolved, markup characters escaped"
 run nodeupdate "$nested" '//section[2]/para' 'a < b &amp; c'
-expect_status 0
-expect_out "$header"'<root xmlns:p="urn:p">
+expect_clean "$header"'<root xmlns:p="urn:p">
   <section id="s1"><para>first</para><para>second</para></section>
   <section id="s2"><para>a &lt; b &amp; c</para></section>
 </root>

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # parsefile: whole-file parse, failures reported on standard error.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 check_file_argument_counts parsefile "$DATA/parse/valid.xml"
 

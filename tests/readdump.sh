@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # readdump: node lines, the cut of long values, failures and their exit status.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 # The documents are read from the scratch folder, so messages name them plainly.
 cp "$DATA"/reader/* .
@@ -25,22 +24,14 @@ expect_out_file values.lines
 
 begin "deep nodes and names too long for the line buffer"
 long_name=$(printf 'n%.0s' $(seq 300))
-opening="" closing=""
+opening="" closing="" starts="" ends=""
 for i in $(seq 12); do
-    opening+="<d$i>"
-    closing="</d$i>$closing"
+    opening+="<d$i>" closing="</d$i>$closing"
+    starts+="$((i - 1)) 1 d$i 0 0"$'\n' ends="$((i - 1)) 15 d$i 0 0"$'\n'$ends
 done
 printf '%s<%s x="1">v</%s>%s' "$opening" "$long_name" "$long_name" "$closing" >deep.xml
-expected=""
-for i in $(seq 12); do
-    expected+="$((i - 1)) 1 d$i 0 0"$'\n'
-done
-expected+="12 1 $long_name 0 0"$'\n'"13 3 #text 0 1 v"$'\n'"12 15 $long_name 0 0"$'\n'
-for i in $(seq 12 -1 1); do
-    expected+="$((i - 1)) 15 d$i 0 0"$'\n'
-done
 run readdump deep.xml
-expect_clean "$expected"
+expect_clean "${starts}12 1 $long_name 0 0"$'\n'"13 3 #text 0 1 v"$'\n'"12 15 $long_name 0 0"$'\n'"$ends"
 
 begin "lines at the buffer's limit and one byte past it, every number at its widest"
 at_limit=$(printf 'p%.0s' $(seq 163)) value=$(printf 'v%.0s' $(seq 41)) numbers="-2147483648 -2147483648"

@@ -2,7 +2,6 @@
 # readextract: the document the reader keeps under a preserve pattern, the
 # default file and pattern, and the failures that still exit 0.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 # The documents are read from the scratch folder, so messages name them plainly.
 cp "$DATA"/reader/* .

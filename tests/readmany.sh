@@ -2,15 +2,13 @@
 # readmany: one reader over several files, one outcome line per file, and the
 # files it cannot open or parse.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 # The documents are read from the scratch folder, so their URLs are plain names.
 cp "$DATA"/reader/* .
 
 begin "no argument"
 run readmany
-expect_status 1
-expect_silent
+expect_failure 1 err ""
 
 begin "one well-formed file"
 run readmany good1.xml

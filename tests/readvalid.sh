@@ -2,7 +2,6 @@
 # readvalid: node lines with entities substituted, the validity verdict, and
 # the order of its messages after a parse failure.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 # The documents are read from the scratch folder, so messages name them plainly.
 cp "$DATA"/reader/* .

@@ -2,7 +2,6 @@
 # sqlinclude: the fixed document with its include element replaced by the
 # result served through the program's own "sql:" input callbacks.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/support/call_log.sh"
 
 begin "prints the merged document; the library calls"
 run_logged sqlinclude

@@ -29,18 +29,15 @@ void check_namespace()
     check(include_document.find(declaration) != std::string_view::npos, "include_document binds xi to XINCLUDE_NS");
 }
 
+// Only a URI starting with the exact bytes "sql:" is matched.
 void check_scheme_matching()
 {
-    check(scheme_matches("sql:select_name_from_people") == 1, "sql: URI matched");
-    check(scheme_matches("sql:") == 1, "bare sql: matched");
-    check(scheme_matches("sql") == 0, "three-byte URI not matched");
-    check(scheme_matches("s") == 0, "one-byte URI not matched");
-    check(scheme_matches("") == 0, "empty URI not matched");
-    check(scheme_matches("SQL:select_name_from_people") == 0, "capital scheme not matched");
-    check(scheme_matches("Sql:x") == 0, "mixed-case scheme not matched");
-    check(scheme_matches("sql;x") == 0, "other fourth byte not matched");
-    check(scheme_matches("include.xml") == 0, "file name not matched");
-    check(scheme_matches("file:sql:x") == 0, "sql: later in the URI not matched");
+    for (const char *uri : {"sql:select_name_from_people", "sql:"}) {
+        check(scheme_matches(uri) == 1, (std::string(uri) + " matched").c_str());
+    }
+    for (const char *uri : {"sql", "s", "", "SQL:select_name_from_people", "Sql:x", "sql;x", "include.xml", "file:sql:x"}) {
+        check(scheme_matches(uri) == 0, (std::string(uri) + " not matched").c_str());
+    }
     check(scheme_matches(nullptr) == 0, "absent URI not matched");
 }
 

@@ -132,10 +132,7 @@ const char *text(const char *value)
 
 const char *document_name(const void *doc)
 {
-    if (doc == nullptr) {
-        return "(null)";
-    }
-    return doc == parsed_document ? "parsed" : "other";
+    return doc == nullptr ? "(null)" : doc == parsed_document ? "parsed" : "other";
 }
 
 // A document a parse handed to the program is "parsed" in later lines.
@@ -169,29 +166,30 @@ bool listed(const char *variable, const char *name)
         return REFUSED(name) ? -1 : WIDEST(name) ? INT_MIN : real(reader);                                             \
     }
 
-// A call logged by its name alone.
-#define LOGGED(result, name, parameters, arguments)                                                                    \
+// A call logged by its name and, if given, a format and its values, then made
+// as CALL, in which real is the library's definition.
+#define LOGGED(result, name, parameters, call, ...)                                                                    \
     result name parameters                                                                                             \
     {                                                                                                                  \
         FORWARD(name);                                                                                                 \
         if (FROM_PROGRAM) {                                                                                            \
-            log_line(#name);                                                                                           \
+            log_line(#name __VA_OPT__(" " __VA_ARGS__));                                                               \
         }                                                                                                              \
-        return real arguments;                                                                                         \
+        return call;                                                                                                   \
+    }
+
+// A call not logged, answered with FAILURE instead when refused.
+#define REFUSABLE(result, name, parameters, arguments, failure)                                                        \
+    result name parameters                                                                                             \
+    {                                                                                                                  \
+        FORWARD(name);                                                                                                 \
+        return REFUSED(name) ? (failure) : real arguments;                                                             \
     }
 
 extern "C" {
 
-void xmlCheckVersion(int version)
-{
-    FORWARD(xmlCheckVersion);
-    if (FROM_PROGRAM && version == LIBXML_VERSION) {
-        log_line("xmlCheckVersion LIBXML_VERSION");
-    } else if (FROM_PROGRAM) {
-        log_line("xmlCheckVersion %d", version);
-    }
-    real(version);
-}
+LOGGED(void, xmlCheckVersion, (int version), real(version), "%s",
+       version == LIBXML_VERSION ? "LIBXML_VERSION" : std::to_string(version).c_str())
 
 xmlParserCtxtPtr xmlCreatePushParserCtxt(xmlSAXHandlerPtr sax, void *user_data, const char *chunk, int size,
                                          const char *filename)
@@ -227,80 +225,61 @@ void xmlFreeParserCtxt(xmlParserCtxtPtr ctxt)
     real(ctxt);
 }
 
-xmlDocPtr xmlCtxtReadFile(xmlParserCtxtPtr ctxt, const char *filename, const char *encoding, int options)
-{
-    FORWARD(xmlCtxtReadFile);
-    const bool logged = FROM_PROGRAM;
-    if (logged) {
-        log_line("xmlCtxtReadFile filename=%s encoding=%s options=%d", text(filename), text(encoding), options);
-    }
-    return parsed(logged, real(ctxt, filename, encoding, options));
-}
-
-xmlDocPtr xmlReadFile(const char *filename, const char *encoding, int options)
-{
-    FORWARD(xmlReadFile);
-    const bool logged = FROM_PROGRAM;
-    if (logged) {
-        log_line("xmlReadFile filename=%s encoding=%s options=%d", text(filename), text(encoding), options);
-    }
-    return parsed(logged, real(filename, encoding, options));
-}
-
-xmlDocPtr xmlParseFile(const char *filename)
-{
-    FORWARD(xmlParseFile);
-    const bool logged = FROM_PROGRAM;
-    if (logged) {
-        log_line("xmlParseFile filename=%s", text(filename));
-    }
-    return parsed(logged, real(filename));
-}
+LOGGED(xmlDocPtr, xmlCtxtReadFile, (xmlParserCtxtPtr ctxt, const char *filename, const char *encoding, int options),
+       parsed(FROM_PROGRAM, real(ctxt, filename, encoding, options)), "filename=%s encoding=%s options=%d",
+       text(filename), text(encoding), options)
+LOGGED(xmlDocPtr, xmlReadFile, (const char *filename, const char *encoding, int options),
+       parsed(FROM_PROGRAM, real(filename, encoding, options)), "filename=%s encoding=%s options=%d", text(filename),
+       text(encoding), options)
+LOGGED(xmlDocPtr, xmlParseFile, (const char *filename), parsed(FROM_PROGRAM, real(filename)), "filename=%s",
+       text(filename))
 
 xmlDocPtr xmlReadMemory(const char *buffer, int size, const char *URL, const char *encoding, int options)
 {
     FORWARD(xmlReadMemory);
-    const bool logged = FROM_PROGRAM;
-    if (logged) {
+    if (FROM_PROGRAM) {
         log_line("xmlReadMemory size=%d URL=%s encoding=%s options=%d", size, text(URL), text(encoding), options);
         append(".data", buffer, size > 0 ? static_cast<size_t>(size) : 0);
     }
-    return parsed(logged, real(buffer, size, URL, encoding, options));
+    return parsed(FROM_PROGRAM, real(buffer, size, URL, encoding, options));
 }
 
-void xmlFreeDoc(xmlDocPtr cur)
-{
-    FORWARD(xmlFreeDoc);
-    if (FROM_PROGRAM) {
-        log_line("xmlFreeDoc %s", document_name(cur));
-    }
-    real(cur);
-}
+LOGGED(void, xmlFreeDoc, (xmlDocPtr cur), real(cur), "%s", document_name(cur))
+LOGGED(int, xmlDocDump, (FILE *stream, xmlDocPtr cur), real(stream, cur), "%s %s",
+       stream == stdout ? "stdout" : "other", document_name(cur))
+LOGGED(void, xmlDocDumpFormatMemory, (xmlDocPtr cur, xmlChar **mem, int *size, int format),
+       real(cur, mem, size, format), "%s format=%d", document_name(cur), format)
+LOGGED(xmlTextReaderPtr, xmlReaderForFile, (const char *filename, const char *encoding, int options),
+       real(filename, encoding, options), "filename=%s encoding=%s options=%d", text(filename), text(encoding),
+       options)
+LOGGED(int, xmlReaderNewFile, (xmlTextReaderPtr reader, const char *filename, const char *encoding, int options),
+       real(reader, filename, encoding, options), "filename=%s encoding=%s options=%d", text(filename),
+       text(encoding), options)
+LOGGED(void, xmlInitParser, (void), real())
+LOGGED(xmlParserCtxtPtr, xmlNewParserCtxt, (void), real())
+LOGGED(void, xmlCleanupParser, (void), real())
+LOGGED(void, xmlResetLastError, (void), real())
+LOGGED(void, xmlFreeNode, (xmlNodePtr node), real(node))
+LOGGED(void, xmlFreeTextReader, (xmlTextReaderPtr reader), real(reader))
+LOGGED(void, xmlXPathFreeObject, (xmlXPathObjectPtr object), real(object))
+LOGGED(void, xmlXPathFreeContext, (xmlXPathContextPtr context), real(context))
+#if XMLTOOLS_HAVE_MEMORY_DUMP
+LOGGED(void, xmlMemoryDump, (void), real())
+#endif
 
-int xmlDocDump(FILE *stream, xmlDocPtr cur)
-{
-    FORWARD(xmlDocDump);
-    if (FROM_PROGRAM) {
-        log_line("xmlDocDump %s %s", stream == stdout ? "stdout" : "other", document_name(cur));
-    }
-    return real(stream, cur);
-}
-
-void xmlDocDumpFormatMemory(xmlDocPtr cur, xmlChar **mem, int *size, int format)
-{
-    FORWARD(xmlDocDumpFormatMemory);
-    if (FROM_PROGRAM) {
-        log_line("xmlDocDumpFormatMemory %s format=%d", document_name(cur), format);
-    }
-    real(cur, mem, size, format);
-}
-
-int xmlRegisterInputCallbacks(xmlInputMatchCallback match, xmlInputOpenCallback opener, xmlInputReadCallback reader,
-                              xmlInputCloseCallback closer)
-{
-    FORWARD(xmlRegisterInputCallbacks);
-    return REFUSED(xmlRegisterInputCallbacks) ? -1 : real(match, opener, reader, closer);
-}
+REFUSABLE(int, xmlRegisterInputCallbacks,
+          (xmlInputMatchCallback match, xmlInputOpenCallback opener, xmlInputReadCallback reader,
+           xmlInputCloseCallback closer),
+          (match, opener, reader, closer), -1)
+REFUSABLE(xmlNodePtr, xmlNewDocText, (const xmlDoc *doc, const xmlChar *content), (doc, content), nullptr)
+// Refused, no inclusion is made, as 2.9.14 answers after a failed allocation it absorbed.
+REFUSABLE(int, xmlXIncludeProcess, (xmlDocPtr doc), (doc), 0)
+REFUSABLE(const xmlChar *, xmlTextReaderConstName, (xmlTextReaderPtr reader), (reader), nullptr)
+REFUSABLE(xmlDocPtr, xmlTextReaderCurrentDoc, (xmlTextReaderPtr reader), (reader), nullptr)
+NUMBER_QUERY(xmlTextReaderIsEmptyElement)
+NUMBER_QUERY(xmlTextReaderHasValue)
+NUMBER_QUERY(xmlTextReaderNodeType)
+NUMBER_QUERY(xmlTextReaderDepth)
 
 decltype(xmlGetLastError()) xmlGetLastError()
 {
@@ -309,65 +288,5 @@ decltype(xmlGetLastError()) xmlGetLastError()
     out_of_memory.code = XML_ERR_NO_MEMORY;
     return REFUSED(xmlGetLastError) ? &out_of_memory : real();
 }
-
-xmlNodePtr xmlNewDocText(const xmlDoc *doc, const xmlChar *content)
-{
-    FORWARD(xmlNewDocText);
-    return REFUSED(xmlNewDocText) ? nullptr : real(doc, content);
-}
-
-// Refused, no inclusion is made, as 2.9.14 answers after a failed allocation it absorbed.
-int xmlXIncludeProcess(xmlDocPtr doc)
-{
-    FORWARD(xmlXIncludeProcess);
-    return REFUSED(xmlXIncludeProcess) ? 0 : real(doc);
-}
-
-const xmlChar *xmlTextReaderConstName(xmlTextReaderPtr reader)
-{
-    FORWARD(xmlTextReaderConstName);
-    return REFUSED(xmlTextReaderConstName) ? nullptr : real(reader);
-}
-
-xmlTextReaderPtr xmlReaderForFile(const char *filename, const char *encoding, int options)
-{
-    FORWARD(xmlReaderForFile);
-    if (FROM_PROGRAM) {
-        log_line("xmlReaderForFile filename=%s encoding=%s options=%d", text(filename), text(encoding), options);
-    }
-    return real(filename, encoding, options);
-}
-
-int xmlReaderNewFile(xmlTextReaderPtr reader, const char *filename, const char *encoding, int options)
-{
-    FORWARD(xmlReaderNewFile);
-    if (FROM_PROGRAM) {
-        log_line("xmlReaderNewFile filename=%s encoding=%s options=%d", text(filename), text(encoding), options);
-    }
-    return real(reader, filename, encoding, options);
-}
-
-NUMBER_QUERY(xmlTextReaderIsEmptyElement)
-NUMBER_QUERY(xmlTextReaderHasValue)
-NUMBER_QUERY(xmlTextReaderNodeType)
-NUMBER_QUERY(xmlTextReaderDepth)
-
-xmlDocPtr xmlTextReaderCurrentDoc(xmlTextReaderPtr reader)
-{
-    FORWARD(xmlTextReaderCurrentDoc);
-    return REFUSED(xmlTextReaderCurrentDoc) ? nullptr : real(reader);
-}
-
-LOGGED(void, xmlInitParser, (void), ())
-LOGGED(xmlParserCtxtPtr, xmlNewParserCtxt, (void), ())
-LOGGED(void, xmlCleanupParser, (void), ())
-LOGGED(void, xmlResetLastError, (void), ())
-LOGGED(void, xmlFreeNode, (xmlNodePtr node), (node))
-LOGGED(void, xmlFreeTextReader, (xmlTextReaderPtr reader), (reader))
-LOGGED(void, xmlXPathFreeObject, (xmlXPathObjectPtr object), (object))
-LOGGED(void, xmlXPathFreeContext, (xmlXPathContextPtr context), (context))
-#if XMLTOOLS_HAVE_MEMORY_DUMP
-LOGGED(void, xmlMemoryDump, (void), ())
-#endif
 
 } // extern "C"

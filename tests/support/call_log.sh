@@ -1,10 +1,8 @@
-# shellcheck shell=bash
-# Sourced after lib.sh by the test scripts that check library calls: runs a
-# program with the call-logging test library preloaded, so a case can check
-# which library calls the program made, in which order and with which
-# arguments; and the checks of wrong argument counts, which come before any.
-
-: "${out:?call_log.sh is sourced after lib.sh}"
+# shellcheck shell=bash disable=SC2154
+# Sourced by lib.sh, whose variables it uses: runs a program with the
+# call-logging test library preloaded, so a case can check which library calls
+# the program made, in which order and with which arguments; and the checks of
+# wrong argument counts, which come before any.
 
 call_log_library=$HELPERS/libcall_log.so
 [[ -f $call_log_library ]] || {
