@@ -8,10 +8,14 @@
 // Counting starts when this library's constructor runs: after the loader and
 // the libraries the program links (the C and C++ runtimes, the XML library)
 // have initialised themselves, before the program's own static initialisers
-// and main. Failing the runtimes' start-up allocations would test them, not
-// the program. Nothing here allocates: the counter is a plain atomic, the
-// report is formatted into a stack buffer and written with write(2).
+// and main. It stops at exit after the program's own exit handlers, before
+// the objects' destructors, among them the writing of gcov's counters in a
+// coverage build. Failing the runtimes' allocations at start or at exit would
+// test them, not the program. Nothing here allocates once counting has
+// started: the counter is a plain atomic, the report is formatted into a
+// stack buffer and written with write(2).
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,13 +62,19 @@ bool should_fail()
     return false;
 }
 
+using start_main_function = int(int (*)(int, char **, char **), int, char **, void (*)(), void (*)(),
+                                 void (*)(), void *);
+start_main_function *real_start_main = nullptr;
+void (*real_loader_fini)() = nullptr;
+
 __attribute__((constructor)) void start_counting()
 {
+    real_start_main = reinterpret_cast<start_main_function *>(dlsym(RTLD_NEXT, "__libc_start_main"));
     fail_at = parse_number(std::getenv("FAIL_ALLOC_AT"));
     counting.store(true, std::memory_order_relaxed);
 }
 
-__attribute__((destructor)) void report_count()
+void report_count()
 {
     counting.store(false, std::memory_order_relaxed);
     const char *path = std::getenv("FAIL_ALLOC_COUNT");
@@ -83,9 +93,28 @@ __attribute__((destructor)) void report_count()
     close(fd);
 }
 
+// The loader's exit handler, which runs the objects' destructors: the C
+// library registers it before the program starts, so it runs last at exit.
+void stop_then_finish()
+{
+    report_count();
+    if (real_loader_fini != nullptr) {
+        real_loader_fini();
+    }
+}
+
 } // namespace
 
 extern "C" {
+
+// The C library's start of the program, called by its entry point: the same,
+// with the loader's exit handler wrapped so that counting stops before it.
+int __libc_start_main(int (*main)(int, char **, char **), int argc, char **argv, void (*init)(),
+                      void (*fini)(), void (*loader_fini)(), void *stack_end)
+{
+    real_loader_fini = loader_fini;
+    return real_start_main(main, argc, argv, init, fini, stop_then_finish, stack_end);
+}
 
 void *malloc(std::size_t size)
 {
