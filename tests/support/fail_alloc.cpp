@@ -10,10 +10,11 @@
 // have initialised themselves, before the program's own static initialisers
 // and main. It stops at exit after the program's own exit handlers, before
 // the objects' destructors, among them the writing of gcov's counters in a
-// coverage build. Failing the runtimes' allocations at start or at exit would
-// test them, not the program. Nothing here allocates once counting has
-// started: the counter is a plain atomic, the report is formatted into a
-// stack buffer and written with write(2).
+// coverage build (on powerpc, whose C library starts programs with other
+// arguments, only at this library's destructor, after those). Failing the
+// runtimes' allocations at start or at exit would test them, not the program.
+// Nothing here allocates once counting has started: the counter is a plain
+// atomic, the report is formatted into a stack buffer and written with write(2).
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -62,21 +63,18 @@ bool should_fail()
     return false;
 }
 
-using start_main_function = int(int (*)(int, char **, char **), int, char **, void (*)(), void (*)(),
-                                 void (*)(), void *);
-start_main_function *real_start_main = nullptr;
-void (*real_loader_fini)() = nullptr;
-
 __attribute__((constructor)) void start_counting()
 {
-    real_start_main = reinterpret_cast<start_main_function *>(dlsym(RTLD_NEXT, "__libc_start_main"));
     fail_at = parse_number(std::getenv("FAIL_ALLOC_AT"));
     counting.store(true, std::memory_order_relaxed);
 }
 
-void report_count()
+// Stops counting and writes the count, the first time it is called.
+__attribute__((destructor)) void report_count()
 {
-    counting.store(false, std::memory_order_relaxed);
+    if (!counting.exchange(false)) {
+        return;
+    }
     const char *path = std::getenv("FAIL_ALLOC_COUNT");
     if (path == nullptr) {
         return;
@@ -93,6 +91,18 @@ void report_count()
     close(fd);
 }
 
+#if !defined(__powerpc__) && !defined(__powerpc64__)
+using start_main_function = int(int (*)(int, char **, char **), int, char **, void (*)(), void (*)(),
+                                 void (*)(), void *);
+start_main_function *real_start_main = nullptr;
+void (*real_loader_fini)() = nullptr;
+
+// Before counting starts: the lookup may allocate.
+__attribute__((constructor(101))) void find_start_main()
+{
+    real_start_main = reinterpret_cast<start_main_function *>(dlsym(RTLD_NEXT, "__libc_start_main"));
+}
+
 // The loader's exit handler, which runs the objects' destructors: the C
 // library registers it before the program starts, so it runs last at exit.
 void stop_then_finish()
@@ -102,11 +112,13 @@ void stop_then_finish()
         real_loader_fini();
     }
 }
+#endif
 
 } // namespace
 
 extern "C" {
 
+#if !defined(__powerpc__) && !defined(__powerpc64__)
 // The C library's start of the program, called by its entry point: the same,
 // with the loader's exit handler wrapped so that counting stops before it.
 int __libc_start_main(int (*main)(int, char **, char **), int argc, char **argv, void (*init)(),
@@ -115,6 +127,7 @@ int __libc_start_main(int (*main)(int, char **, char **), int argc, char **argv,
     real_loader_fini = loader_fini;
     return real_start_main(main, argc, argv, init, fini, stop_then_finish, stack_end);
 }
+#endif
 
 void *malloc(std::size_t size)
 {
