@@ -8,12 +8,14 @@
 // Counting starts when this library's constructor runs: after the loader and
 // the libraries the program links (the C and C++ runtimes, the XML library)
 // have initialised themselves, before the program's own static initialisers
-// and main. Failing the runtimes' start-up allocations would test them, not
-// the program. Nothing here allocates: the counter is a plain atomic, the
-// report is formatted into a stack buffer and written with write(2).
+// and main. It stops at exit after the program's own exit handlers, before
+// the objects' destructors, among them the writing of gcov's counters in a
+// coverage build (on powerpc, whose C library starts programs with other
+// arguments, only at this library's destructor, after those). Failing the
+// runtimes' allocations at start or at exit would test them, not the program.
+// Nothing here allocates while counting: the counter is a plain atomic.
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cerrno>
@@ -34,15 +36,7 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<unsigned long> calls{0};
 unsigned long fail_at = 0;
-
-unsigned long parse_number(const char *text)
-{
-    unsigned long value = 0;
-    for (; text != nullptr && *text >= '0' && *text <= '9'; ++text) {
-        value = value * 10 + static_cast<unsigned long>(*text - '0');
-    }
-    return value;
-}
+void *real_start_main = nullptr;
 
 // Counts one call; true if this is the one to fail.
 bool should_fail()
@@ -60,32 +54,50 @@ bool should_fail()
 
 __attribute__((constructor)) void start_counting()
 {
-    fail_at = parse_number(std::getenv("FAIL_ALLOC_AT"));
+    real_start_main = dlsym(RTLD_NEXT, "__libc_start_main");
+    const char *number = std::getenv("FAIL_ALLOC_AT");
+    fail_at = number != nullptr ? std::strtoul(number, nullptr, 10) : 0;
     counting.store(true, std::memory_order_relaxed);
 }
 
+// Stops counting and writes the count, the first time it is called.
 __attribute__((destructor)) void report_count()
 {
-    counting.store(false, std::memory_order_relaxed);
+    if (!counting.exchange(false)) {
+        return;
+    }
     const char *path = std::getenv("FAIL_ALLOC_COUNT");
-    if (path == nullptr) {
-        return;
+    // Nothing to report a failure to: the sweep sees a missing or short count.
+    if (std::FILE *file = path != nullptr ? std::fopen(path, "w") : nullptr) {
+        std::fprintf(file, "%lu\n", calls.load());
+        std::fclose(file);
     }
-    char line[32];
-    const int length = std::snprintf(line, sizeof line, "%lu\n", calls.load(std::memory_order_relaxed));
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || length <= 0) {
-        return;
-    }
-    if (write(fd, line, static_cast<std::size_t>(length)) != length) {
-        // Nothing to report it to: the sweep sees a missing or short count.
-    }
-    close(fd);
 }
 
 } // namespace
 
 extern "C" {
+
+#if !defined(__powerpc__) && !defined(__powerpc64__)
+// The C library's start of the program, called by its entry point: the same,
+// with the loader's exit handler wrapped so that counting stops before it. The
+// C library registers that handler before the program starts, so it runs last
+// at exit; it runs the objects' destructors.
+int __libc_start_main(int (*main)(int, char **, char **), int argc, char **argv, void (*init)(),
+                      void (*fini)(), void (*loader_fini)(), void *stack_end)
+{
+    using start_main = int(int (*)(int, char **, char **), int, char **, void (*)(), void (*)(), void (*)(), void *);
+    static void (*finish)() = nullptr;
+    finish = loader_fini;
+    void (*stop_then_finish)() = [] {
+        report_count();
+        if (finish != nullptr) {
+            finish();
+        }
+    };
+    return reinterpret_cast<start_main *>(real_start_main)(main, argc, argv, init, fini, stop_then_finish, stack_end);
+}
+#endif
 
 void *malloc(std::size_t size)
 {
