@@ -45,10 +45,8 @@ platform_image() {
     cache=$(realpath -m "${XMLTOOLS_PLATFORMS:-/var/cache/xmltools/platforms}")
     local image=$cache/$platform-$kind.$suffix
     release=$(platform_release "$platform") || return 1
-    if [[ -n $(find "$image" -mmin -1440 2>/dev/null) && $(cat "$image.packages" 2>/dev/null) == "$*" ]]; then
-        echo "$image"
-        return 0
-    fi
+    [[ -n $(find "$image" -mmin -1440 2>/dev/null) && $(cat "$image.packages" 2>/dev/null) == "$*" ]] &&
+        echo "$image" && return 0
     mkdir -p "$cache" || return 1
     local sources=("deb $mirror $release main")
     if [[ $platform == trixie-backports ]]; then
@@ -63,11 +61,8 @@ platform_image() {
     echo "making a minimal Debian $platform ($kind) in $image" >&2
     # mmdebstrap compresses the tarball as the file's name ends.
     local part=${image%."$suffix"}.part.$suffix
-    if ! mmdebstrap --quiet --variant="$variant" --format=tar "${options[@]}" "$release" "$part" "${sources[@]}" \
-        >"$cache/$platform-$kind.log" 2>&1; then
-        echo "mmdebstrap failed: see $cache/$platform-$kind.log" >&2
-        rm -f "$part"
-        return 1
-    fi
+    mmdebstrap --quiet --variant="$variant" --format=tar "${options[@]}" "$release" "$part" "${sources[@]}" \
+        >"$cache/$platform-$kind.log" 2>&1 ||
+        { echo "mmdebstrap failed: see $cache/$platform-$kind.log" >&2; rm -f "$part"; return 1; }
     mv "$part" "$image" && printf '%s' "$*" >"$image.packages" && echo "$image"
 }
