@@ -1,7 +1,6 @@
 # shellcheck shell=bash
 # Sourced by the scripts that work in other Debian releases: the supported
-# platforms and a tarball of a minimal system of each, made once by
-# mmdebstrap and kept outside the clone.
+# platforms and a tarball of a minimal system of each, made by mmdebstrap.
 #
 # platform_release PLATFORM: prints the Debian release of a supported
 # platform, or fails for an unknown one.
@@ -13,14 +12,12 @@
 # platform_image [--arch=ARCH] [--minbase] PLATFORM KIND [PACKAGE...]: prints
 # the path of the tarball of a buildd system (build-essential) of PLATFORM
 # with the packages named, kept as XMLTOOLS_PLATFORMS/PLATFORM-KIND.tar
-# (default folder /var/cache/xmltools/platforms) and made anew when a day old
-# or asked for other packages, so that it holds the release's current
-# libxml2 and compiler (packaging/platform also upgrades them in its copy;
-# sbuild, autopkgtest and piuparts upgrade theirs). --arch makes it a system of another architecture, named
-# PLATFORM-KIND-ARCH.tar (one this machine cannot run natively needs qemu-user
-# and binfmt_misc: packaging/package); --minbase makes a system of only the
-# essential and required packages and apt, as a gzip tarball
-# (PLATFORM-KIND.tar.gz). Needs root and mmdebstrap.
+# (default /var/cache/xmltools/platforms) and made anew when a day old or
+# asked for other packages, so that it holds the release's current libxml2
+# and compiler. --arch makes a system of another architecture,
+# PLATFORM-KIND-ARCH.tar (one this machine cannot run needs qemu-user:
+# packaging/package); --minbase one of only the essential and required
+# packages and apt, as PLATFORM-KIND.tar.gz. Needs root and mmdebstrap.
 
 platform_release() {
     case $1 in
@@ -44,13 +41,12 @@ platform_image() {
     shift 2
     [[ $arch == "$(dpkg --print-architecture)" ]] && arch=''
     [[ -n $arch ]] && kind+=-$arch options+=(--architectures="$arch")
-    local cache=${XMLTOOLS_PLATFORMS:-/var/cache/xmltools/platforms}
+    local cache
+    cache=$(realpath -m "${XMLTOOLS_PLATFORMS:-/var/cache/xmltools/platforms}")
     local image=$cache/$platform-$kind.$suffix
     release=$(platform_release "$platform") || return 1
-    if [[ -n $(find "$image" -mmin -1440 2>/dev/null) && $(cat "$image.packages" 2>/dev/null) == "$*" ]]; then
-        echo "$image"
-        return 0
-    fi
+    [[ -n $(find "$image" -mmin -1440 2>/dev/null) && $(cat "$image.packages" 2>/dev/null) == "$*" ]] &&
+        echo "$image" && return 0
     mkdir -p "$cache" || return 1
     local sources=("deb $mirror $release main")
     if [[ $platform == trixie-backports ]]; then
@@ -65,11 +61,8 @@ platform_image() {
     echo "making a minimal Debian $platform ($kind) in $image" >&2
     # mmdebstrap compresses the tarball as the file's name ends.
     local part=${image%."$suffix"}.part.$suffix
-    if ! mmdebstrap --quiet --variant="$variant" --format=tar "${options[@]}" "$release" "$part" "${sources[@]}" \
-        >"$cache/$platform-$kind.log" 2>&1; then
-        echo "mmdebstrap failed: see $cache/$platform-$kind.log" >&2
-        rm -f "$part"
-        return 1
-    fi
+    mmdebstrap --quiet --variant="$variant" --format=tar "${options[@]}" "$release" "$part" "${sources[@]}" \
+        >"$cache/$platform-$kind.log" 2>&1 ||
+        { echo "mmdebstrap failed: see $cache/$platform-$kind.log" >&2; rm -f "$part"; return 1; }
     mv "$part" "$image" && printf '%s' "$*" >"$image.packages" && echo "$image"
 }
