@@ -3,17 +3,13 @@
 # with the built programs, and what it prints must be what the page shows.
 #
 # In the section's .EX/.EE blocks a line "$ COMMAND" is a command and the lines
-# after it, up to the next command or the block's end, are what it prints on a
-# terminal: both streams, in the order they come (standard output is made
-# line-buffered). A page's commands run in order, by bash, in a fresh copy of
-# samples/, with $? set to the status of the command before ("$ echo $?").
-# Between the comments `.\" libxml2 begin` and `.\" libxml2 end` one or more
-# lines of libxml2's diagnostics of any wording must come (after `.\" libxml2
-# begin if any`, also none), as their wording belongs to the release; every
-# other line must be printed exactly. A block whose first line is `.\" libxml2
-# before X.Y` or `.\" libxml2 from X.Y` runs only on that range of releases.
-# Anything else in a block that the test cannot read (another request, an
-# unknown escape) fails.
+# after it, up to the next command or the block's end, are both its streams as
+# a terminal shows them. A page's commands run in order, by bash, in a fresh
+# copy of samples/, with $? the status of the command before. Between
+# `.\" libxml2 begin` and `.\" libxml2 end` come one or more lines of libxml2's
+# diagnostics of any wording (`begin if any`: also none); other lines must be
+# exact. A block starting `.\" libxml2 before X.Y` or `from X.Y` runs only on
+# those releases. Anything else the test cannot read (a request, an escape) fails.
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$(dirname "$0")/lib.sh"
 

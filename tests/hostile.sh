@@ -8,8 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 declaration=$'<?xml version="1.0"?>\n'
 
-# The inputs, made here rather than kept in the repository: the large ones are
-# generated, and some names cannot be stored in every checkout.
+# The inputs are made here: some are large, some names cannot be stored in every checkout.
 small=$'<doc><item a="1">caf\xc3\xa9</item></doc>\n'
 printf '%s' "$small" >good.xml
 mkdir folder.xml
@@ -48,12 +47,11 @@ for key in percent blanks newline utf8-name raw-byte; do
     printf 'not xml\n' >"${file[$key]}"
 done
 
-# Documents that name a host on the network as their DTD, an external entity
-# and a parameter entity, over http and ftp. A listener of the test's own on
-# 127.0.0.1 stands for the host: it counts the connections offered to it and
-# answers the probe "count" with that number; it ends when killed after the
-# rows, or by itself after 100 connections or 15 minutes. serialised[KEY] is
-# the document type declaration as the library writes it back.
+# Documents naming a network host as their DTD, an external entity and a
+# parameter entity, over http and ftp. The host is a listener on 127.0.0.1 that
+# counts the connections offered and answers the probe "count" with the number;
+# it ends when killed, or after 100 connections or 15 minutes. serialised[KEY]
+# is the document type declaration as the library writes it back.
 coproc listener {
     exec python3 -c '
 import socket, time
@@ -106,22 +104,16 @@ for key in "${!file[@]}"; do
     url[$key]=$(library_url "${file[$key]}")
 done
 
-# The outcome each program gives on each input. ok: the document's normal
-# output (big: that of the 1 MB attribute); fail: library diagnostics, then the
-# program's parse-failure message; open: only the program's message for a
-# file it cannot open; invalid: read, but reported as not valid (there is no
-# DTD); nodoc: the reader keeps no document; partial: the node lines read
-# before the library stops at its depth limit; doctype: the normal output of
-# the network documents, their declaration kept, nothing loaded from the
-# network, so that the validating programs find no DTD. "later" is readmany
-# with the input between two good files.
-#
-# What the library decides differently between releases: 2.9.14 does not look
-# for a byte order mark when a reader is reset, so a UTF-16 document is refused
-# there after another file; from 2.15 on, only the reader still decompresses
-# input by itself: the parser reads a compressed file as it is (the programs
-# do not ask for decompression), so it fails to parse. After a reset, 2.15 has
-# no diagnostic for an empty file or a folder.
+# The outcome each program gives on each input. ok: the normal output (big: of
+# the 1 MB attribute); fail: diagnostics, then the parse-failure message; open:
+# only the message for a file it cannot open; invalid: read, but not valid (no
+# DTD); nodoc: the reader keeps no document; partial: the node lines before the
+# depth limit; doctype: the network documents' normal output, declaration kept,
+# nothing loaded. "later" is readmany with the input between two good files.
+# Between releases: 2.9.14 looks for no byte order mark when a reader is reset,
+# so it refuses UTF-16 after another file; from 2.15 only the reader
+# decompresses by itself (the parser fails on a compressed file), and after a
+# reset there is no diagnostic for an empty file or a folder.
 utf16_later=ok
 library_before 21300 && utf16_later=fail
 if library_before 21500; then
@@ -134,19 +126,16 @@ table+=(
     "missing        fail    fail       open     open         create   unopened open        quiet     fail       fail         fail"
     "folder         fail    fail       fail     fail         nodoc    nodoc    fail        quiet     fail       fail         fail"
     "empty          fail    fail       fail     fail         nodoc    nodoc    fail        quiet     fail       fail         fail"
-    "garbage        fail    fail       fail     fail         fail     fail     fail        fail      fail       fail         fail"
     "bad-utf8       fail    fail       fail     invalidfail  fail     fail     fail        fail      fail       fail         fail"
     "utf16          ok      ok         ok       invalid      ok       $utf16_later ok          ok        invalid    ok           ok"
     "gzip           $gzip_row"
     "deep           fail    fail       partial  partial      fail     fail     fail        fail      fail       fail         fail"
-    "bomb           fail    fail       fail     fail         fail     fail     fail        fail      fail       fail         fail"
     "big-attribute  big     big        big      big          ok       ok       big         ok        invalid    ok           ok"
-    "percent        fail    fail       fail     fail         fail     fail     fail        fail      fail       fail         fail"
-    "blanks         fail    fail       fail     fail         fail     fail     fail        fail      fail       fail         fail"
-    "newline        fail    fail       fail     fail         fail     fail     fail        fail      fail       fail         fail"
-    "utf8-name      fail    fail       fail     fail         fail     fail     fail        fail      fail       fail         fail"
-    "raw-byte       fail    fail       fail     fail         fail     fail     fail        fail      fail       fail         fail"
 )
+# Inputs every program fails to parse.
+for key in garbage bomb percent blanks newline utf8-name raw-byte; do
+    table+=("$key $(printf 'fail %.0s' {1..11})")
+done
 columns=(nodequery nodeupdate readdump readvalid readmany readmany_later readextract pushparse parsevalid listelements parsefile)
 
 node_lines=$'0 1 doc 0 0\n1 1 item 0 0\n2 3 #text 0 1 caf\xc3\xa9\n1 15 item 0 0\n0 15 doc 0 0\n'
@@ -345,10 +334,7 @@ expect_out "$expected"
 expect_err $'many/missing.xml: Failed to parse\n'
 
 # Output that cannot be written: status 1 and the program's one message,
-# "Failed to write output" (docbuild's "Failed to save -"), checked by
-# expect_err (no other line), expect_err_after_library, or
-# expect_err_after_any_library where some releases report the failed write
-# and others do not.
+# "Failed to write output" (docbuild's "Failed to save -"), checked as expect_CHECK.
 unwritable=(
     # program    check                   arguments
     "nodequery    err                     $DATA/query/books.xml //book"

@@ -1,13 +1,9 @@
 # shellcheck shell=bash disable=SC2034
-# Helpers sourced by each test script. The scripts run the built programs as
-# processes and compare their standard output, standard error and exit status:
-# the programs' own lines exactly, the library's diagnostics only loosely (that
-# some are there, and where), since their wording belongs to its release.
-# Environment: BIN is the folder of the programs under test, HELPERS that of
-# the libraries the tests preload, DATA the folder of the test documents;
-# LIBXML_VERSION the library release the programs were built against, as a
-# number (20914 for 2.9.14); TEST_WRAPPER, if set, is a command put before
-# every program (for example valgrind with its options).
+# Helpers sourced by each test script, which runs the built programs and
+# compares exit status and streams: the programs' own lines exactly, the
+# library's diagnostics only loosely (that some are there, and where), as their
+# wording belongs to its release. TEST_WRAPPER, if set, is put before every
+# program (valgrind with its options, for instance).
 
 set -u
 : "${BIN:?BIN must name the folder of the built programs}"
@@ -30,14 +26,11 @@ in \"<prefix1>=<href1> <prefix2>=href2> ...\" format
 nodeupdate_usage="Usage: $BIN/nodeupdate <xml-file> <xpath-expr> <value>
 "
 
-# library_before NUMBER: the programs were built against a release older than
-# NUMBER (21300 for 2.13.0), for what the library decides differently.
+# library_before NUMBER: the programs were built against a release older than NUMBER (21300 for 2.13.0).
 library_before() { ((LIBXML_VERSION < $1)); }
 
-# library_url NAME: the URL the library records for a file named NAME on the
-# command line. 2.9.14 escapes blanks, "%", control bytes and bytes above
-# ASCII (with%20blank.xml); 2.15 keeps the name as it is. Other characters
-# are not used by the tests.
+# library_url NAME: the URL the library records for a file named NAME: 2.9.14
+# escapes blanks, "%", control bytes and bytes above ASCII; 2.15 keeps NAME.
 library_url() {
     library_before 21300 || { printf '%s' "$1"; return; }
     local LC_ALL=C name=$1 byte i
@@ -51,9 +44,8 @@ library_url() {
     done
 }
 
-# capture NAME COMMAND...: sets the variable NAME to exactly what COMMAND
-# prints, trailing newlines included (which $(...) alone drops). A shell error
-# that ends the command's subshell (an unset variable) fails the case.
+# capture NAME COMMAND...: sets NAME to exactly what COMMAND prints, trailing
+# newlines included; a shell error that ends the subshell fails the case.
 capture() {
     local captured
     captured=$("${@:2}"; printf x)
@@ -61,8 +53,7 @@ capture() {
     printf -v "$1" '%s' "${captured%x}"
 }
 
-# slurp NAME FILE: sets the variable NAME to exactly the bytes of FILE, with
-# no process started: under emulation each one costs.
+# slurp NAME FILE: sets NAME to exactly the bytes of FILE, with no process started.
 slurp() {
     printf -v "$1" '%s' ''
     IFS= read -r -d '' "$1" <"$2" || true
@@ -104,9 +95,8 @@ run_to() {
     [[ $target == "$out" ]] || : >"$out"
 }
 
-# fail WHAT [EXPECTED ACTUAL]: marks the case failed and reports the check,
-# the command, and a unified diff of expected and actual (control bytes shown
-# with cat -v), cut to its first 60 lines.
+# fail WHAT [EXPECTED ACTUAL]: marks the case failed and reports the check, the
+# command, and the first 60 lines of a diff of expected and actual.
 fail() {
     case_failed=1
     {
@@ -140,9 +130,8 @@ expect_bytes() {
 # expect_out TEXT: standard output was exactly TEXT.
 expect_out() { expect_text "standard output" "$out" "$1"; }
 
-# expect_out_prefix FULL MINIMUM: standard output was whole lines from the
-# start of FULL, holding at least MINIMUM. For documents broken part-way, where
-# how many lines come out before the error depends on the library's buffering.
+# expect_out_prefix FULL MINIMUM: standard output was whole lines from the start
+# of FULL, at least MINIMUM: how many come before an error is the library's choice.
 expect_out_prefix() {
     local actual
     slurp actual "$out"
@@ -172,37 +161,32 @@ expect_err_after_library() {
 }
 
 # expect_err_after_any_library TEXT: standard error ended with exactly TEXT,
-# after library diagnostics or after nothing: for failures that some library
-# releases report and others leave to the program (a failed write or save).
+# after library diagnostics or nothing (failures only some releases report).
 expect_err_after_any_library() {
     local actual
     slurp actual "$err"
     [[ $actual == *"$1" ]] || fail "standard error should end with the program's lines" "$1" "$actual"
 }
 
-# expect_one_failed_line: standard error held one line starting "Failed": the
-# program reported its failure once (not again when its output was checked).
+# expect_one_failed_line: standard error held one line starting "Failed".
 expect_one_failed_line() {
     local count
     count=$(grep -c '^Failed' "$err")
     [[ $count == 1 ]] || fail "exactly one Failed line on standard error" "1" "$count"
 }
 
-# expect_library_err: standard error held library diagnostics only (no line
-# of the program's own is expected, but some text is).
+# expect_library_err: standard error held some library diagnostics.
 expect_library_err() { [[ -s $err ]] || fail "standard error should hold library diagnostics" "(diagnostics)" ""; }
 
-# expect_clean TEXT: exit status 0, standard output exactly TEXT, nothing on
-# standard error.
+# expect_clean TEXT: exit status 0, standard output TEXT, standard error empty.
 expect_clean() {
     expect_status 0
     expect_out "$1"
     expect_err ""
 }
 
-# expect_failure STATUS CHECK TEXT: exit status STATUS, nothing on standard
-# output, and standard error as expect_CHECK TEXT finds it (CHECK is err,
-# err_after_library or err_after_any_library).
+# expect_failure STATUS CHECK TEXT: exit status STATUS, no standard output,
+# and standard error as expect_CHECK TEXT finds it.
 expect_failure() {
     expect_status "$1"
     expect_out ""
@@ -216,8 +200,7 @@ skip() {
     echo "SKIPPED: $1: $2"
 }
 
-# finish: prints the tally and fails the script if any case failed; with
-# none failed but some skipped, exits 77, which CTest shows as skipped.
+# finish: prints the tally; fails if a case failed, else exits 77 (CTest's skip) if one was skipped.
 finish() {
     end_case
     echo "Passed: $passed / Failed: $failed / Skipped: $skipped"

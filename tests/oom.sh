@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# Failed allocations: the messages the programs give when the library cannot
-# allocate. Each case makes one allocation fail, the first, second and so on
-# (tests/support/fail_alloc.cpp), until the run reaches the program's line,
-# and checks that run: its exit status, its standard output, and its standard
-# error ending with exactly the program's lines. The library's own
-# diagnostics before them are not compared: their wording and whether there
-# are any belong to the release.
+# Failed allocations: the programs' messages when the library cannot allocate.
+# Each check fails one allocation after another (tests/support/fail_alloc.cpp)
+# until a run reaches the program's line, and checks that run's status, output
+# and standard error's end; the library's diagnostics before are the release's.
 source "$(dirname "$0")/lib.sh"
 
 # The preloaded allocator cannot sit under valgrind's or AddressSanitizer's own.
@@ -22,15 +19,11 @@ fail_library=$HELPERS/libfail_alloc.so
 books=$DATA/query/books.xml
 valid=$DATA/parse/valid.xml
 
-# expect_reached STATUS ERR-END OUT PROGRAM ARG...: a single failed
-# allocation makes PROGRAM end with exit status STATUS, standard output OUT
-# and standard error ending with ERR-END. The first allocation whose failure
-# shows the program's first line (of ERR-END, or of OUT if ERR-END is empty)
-# is the run checked, or the last one with walk_from=end, for a line that only
-# the run's last allocations reach (the output written at the end): a few
-# runs instead of hundreds, which counts under emulation. The runs of each
-# walk are kept (walk_*), so that the cases of one command line walk its
-# allocations once.
+# expect_reached STATUS ERR-END OUT PROGRAM ARG...: a single failed allocation
+# makes PROGRAM end with STATUS, standard output OUT and standard error ending
+# with ERR-END. The run checked is the first whose failure shows the first line
+# of ERR-END (or of OUT), or with walk_from=end the last, for output written at
+# the end. The runs are kept (walk_*): each command line is walked once.
 declare -A walks=() walk_total=() walk_status=() walk_out=() walk_err=()
 expect_reached() {
     local status_wanted=$1 err_end=$2 out_wanted=$3 key stream text total number step walk run
@@ -39,9 +32,8 @@ expect_reached() {
     [[ -n $key ]] || key=${out_wanted%%$'\n'*} stream=out
     command_line="$1$(printf ' %q' "${@:2}")"
     walks[$command_line]=${walks[$command_line]:-${#walks[@]}}
-    # Release 2.9.14 seeds its hash tables at random, so the number of the
-    # allocation that reaches the line can move by a few between runs and one
-    # walk can step past it: up to three walks are made.
+    # 2.9.14 seeds its hash tables at random, so the allocation that reaches
+    # the line can move between runs: up to three walks are made.
     for attempt in 1 2 3; do
         walk=${walks[$command_line]}.$attempt
         if [[ -z ${walk_total[$walk]:-} ]]; then
@@ -112,12 +104,11 @@ expect_reached 0 "Failed to parse document
 " "" memparse
 expect_reached 0 "" "error: could not parse file $valid
 " listelements "$valid"
-for program in readdump readvalid; do
+for arguments in readdump readvalid "readextract item"; do
+    read -r program further <<<"$arguments"
     expect_reached 0 "Unable to open $valid
-" "" "$program" "$valid"
+" "" "$program" "$valid" ${further:+"$further"}
 done
-expect_reached 0 "Unable to open $valid
-" "" readextract "$valid" item
 
 begin "readmany: a reader not made ends the run; a document not kept does not"
 expect_reached 1 "$valid: failed to create reader
@@ -139,8 +130,7 @@ expect_reached 1 "XInclude processing failed
 " "" sqlinclude
 
 begin "programs without input: every single failed allocation ends as their pages say"
-# Where the library reports each failed allocation, not 2.9.14 (library fault
-# 3, docs/reliability.md); not in a coverage build, whose command sweeps all.
+# Not on 2.9.14 (library fault 3, docs/reliability.md), nor in a coverage build, whose command sweeps all.
 if ! library_before 21500 && ! grep -q __gcov_ "$BIN/memparse"; then
     python3 "$(dirname "$0")/../fuzz/oom-sweep" "$WORK" memparse docbuild memdump sqlinclude >"$WORK/sweep" ||
         fail "runs outside the contract" "" "$(cat "$WORK/sweep")"

@@ -70,13 +70,7 @@ expect_out "$url: Processed ok"$'\n'"good2.xml: Processed ok"$'\n'"$url: Process
 # after each kind of failing file, after runs of them, and first. The
 # program's own lines are compared; the library's diagnostics are its own
 # (2.15 reports an empty file to a new reader, not to a reset one).
-own_err() {
-    local line
-    while IFS= read -r line; do
-        [[ $line == *': Failed to parse' || $line == 'failed to obtain document' || $line == 'Failed to obtain URL' ]] &&
-            printf '%s\n' "$line"
-    done <"$err"
-}
+own_err() { grep -E ': Failed to parse$|^failed to obtain document$|^Failed to obtain URL$' "$err"; }
 # expect_own_err LINES...: the program's lines on standard error were these.
 expect_own_err() {
     local part expected=""

@@ -6,6 +6,7 @@
 #include "input/sqlinclude.cpp"
 #undef main
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -64,25 +65,15 @@ void check_reads_in_pieces(int piece)
 
     std::string delivered;
     bool sizes_right = true;
-    for (int expected_remaining = 49; expected_remaining > 0;) {
-        char buffer[64];
+    char buffer[64];
+    for (int remaining = 49; sizes_right && remaining > 0; remaining -= piece) {
         const int count = read_canned_result(context, buffer, piece);
-        const int expected = expected_remaining < piece ? expected_remaining : piece;
-        if (count != expected) {
-            sizes_right = false;
-            break;
-        }
-        delivered.append(buffer, static_cast<std::size_t>(count));
-        expected_remaining -= count;
-        if (canned_remaining != expected_remaining) {
-            sizes_right = false;
-            break;
-        }
+        sizes_right = count == std::min(remaining, piece) && canned_remaining == std::max(remaining - piece, 0);
+        delivered.append(buffer, static_cast<std::size_t>(std::clamp(count, 0, piece)));
     }
     check(sizes_right, (label + "piece sizes and canned_remaining").c_str());
     check(delivered == canned_result, (label + "consecutive pieces make up the result").c_str());
 
-    char buffer[64];
     check(read_canned_result(context, buffer, piece) == 0, (label + "0 after the whole result").c_str());
     check(read_canned_result(context, buffer, piece) == 0, (label + "0 again").c_str());
     close_canned_result(context);
@@ -90,9 +81,9 @@ void check_reads_in_pieces(int piece)
 
 void check_reads()
 {
-    check_reads_in_pieces(1);
-    check_reads_in_pieces(10);
-    check_reads_in_pieces(48);
+    for (int piece : {1, 10, 48}) {
+        check_reads_in_pieces(piece);
+    }
 
     void *context = open_canned_result("sql:x");
     char buffer[64];

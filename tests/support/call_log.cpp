@@ -1,22 +1,16 @@
-// Test helper, not one of the programs: a library preloaded into a program
-// under test (LD_PRELOAD) that logs each XML library call the program makes,
-// one line per call, to the file named by CALL_LOG, and appends the bytes the
-// program hands to the parser to CALL_LOG.data. The tests check the order and
-// arguments of the calls, which the programs' output cannot show. Calls the
-// library makes into its own exported functions (newer releases call
-// xmlInitParser from inside xmlReadFile, for instance) reach this library too;
-// they are passed on without a line.
+// Test helper, not one of the programs: preloaded into a program under test
+// (LD_PRELOAD), it logs each XML library call the program makes, one line per
+// call, to the file CALL_LOG, and appends the bytes the program hands to the
+// parser to CALL_LOG.data: the order and arguments of the calls, which the
+// output cannot show. The library's calls into its own exported functions
+// (xmlInitParser from inside xmlReadFile in newer releases) pass without a line.
 //
-// CALL_LOG_REFUSE names functions, separated by blanks, whose calls by the
-// program get the library's answer for a failure instead of going to it (no
-// name, no node, -1, no document, a refused registration, no inclusion
-// made): what a program does then is in its contract, but no input makes the
-// library answer so. Those calls are not logged. A refused xmlGetLastError
-// reports a failed allocation, as 2.9.14 may after handing back a document it
-// could not finish.
-// CALL_LOG_WIDEST names reader queries of a number whose calls by the program
-// get INT_MIN instead, the widest number a node line can hold: no document
-// gives it, but the line must have room for it.
+// The program's calls of the functions named in CALL_LOG_REFUSE (blank-separated)
+// get the library's failure answer instead, unlogged: no input makes the library
+// answer so, but what the program does then is in its contract. A refused
+// xmlGetLastError reports a failed allocation, as 2.9.14 may after handing back
+// a document it could not finish. The reader queries of a number named in
+// CALL_LOG_WIDEST answer INT_MIN, which a node line must have room for.
 
 #include "common/library.h"
 
@@ -43,7 +37,7 @@
 
 namespace {
 
-// The buffers and documents seen so far, so that a line can say which one a call received.
+// The buffers and documents seen, so that a line can say which one a call received.
 const void *buffers[16];
 int buffer_count = 0;
 const void *parsed_document = nullptr;
@@ -67,11 +61,9 @@ const void *object_of(const void *address)
 }
 
 // Whether a wrapper was called from the program's own executable. The
-// library's calls into itself come from the library, or, where it ends a
-// function with a jump to another (xmlCheckVersion into xmlInitParser), from
-// the wrapper that called it, or from the loader that runs its destructor.
-// The wrappers are built without such jumps, so their own calls keep a
-// return address inside this helper.
+// library's calls into itself come from the library, its destructor's from the
+// loader, and where it ends a function with a jump to another (xmlCheckVersion
+// into xmlInitParser) from the wrapper, which is built without such jumps.
 bool called_by_program(const void *caller)
 {
     static const void *program = object_of(reinterpret_cast<const void *>(getauxval(AT_PHDR)));
@@ -113,16 +105,14 @@ __attribute__((format(printf, 1, 2))) void log_line(const char *format, ...)
 // Numbers each distinct buffer address in the order first seen: 1, 2, ...
 int buffer_number(const void *buffer)
 {
-    for (int i = 0; i < buffer_count; ++i) {
-        if (buffers[i] == buffer) {
-            return i + 1;
+    const void **found = std::find(buffers, buffers + buffer_count, buffer);
+    if (found == buffers + buffer_count) {
+        if (buffer_count == 16) {
+            return 0;
         }
-    }
-    if (buffer_count < 16) {
         buffers[buffer_count++] = buffer;
-        return buffer_count;
     }
-    return 0;
+    return static_cast<int>(found - buffers) + 1;
 }
 
 const char *text(const char *value)
@@ -135,13 +125,18 @@ const char *document_name(const void *doc)
     return doc == nullptr ? "(null)" : doc == parsed_document ? "parsed" : "other";
 }
 
+// The bytes a program call hands to the parser.
+void data(bool logged, const char *bytes, int size)
+{
+    if (logged && size > 0) {
+        append(".data", bytes, static_cast<size_t>(size));
+    }
+}
+
 // A document a parse handed to the program is "parsed" in later lines.
 xmlDocPtr parsed(bool logged, xmlDocPtr doc)
 {
-    if (logged) {
-        parsed_document = doc;
-    }
-    return doc;
+    return logged ? (parsed_document = doc, doc) : doc;
 }
 
 bool listed(const char *variable, const char *name)
@@ -152,8 +147,7 @@ bool listed(const char *variable, const char *name)
 
 } // namespace
 
-// Each wrapper looks up the library's definition once, logs its line if the
-// program made the call, and passes the call on.
+// Each wrapper looks up the library's definition once, then logs or refuses the program's call.
 #define FORWARD(name) static const auto real = next_definition(&name, #name)
 #define FROM_PROGRAM called_by_program(__builtin_return_address(0))
 #define REFUSED(name) (FROM_PROGRAM && listed("CALL_LOG_REFUSE", #name))
@@ -166,8 +160,7 @@ bool listed(const char *variable, const char *name)
         return REFUSED(name) ? -1 : WIDEST(name) ? INT_MIN : real(reader);                                             \
     }
 
-// A call logged by its name and, if given, a format and its values, then made
-// as CALL, in which real is the library's definition.
+// A call logged by its name and, if given, a format and its values, then made as CALL (real: the library's).
 #define LOGGED(result, name, parameters, call, ...)                                                                    \
     result name parameters                                                                                             \
     {                                                                                                                  \
@@ -191,27 +184,14 @@ extern "C" {
 LOGGED(void, xmlCheckVersion, (int version), real(version), "%s",
        version == LIBXML_VERSION ? "LIBXML_VERSION" : std::to_string(version).c_str())
 
-xmlParserCtxtPtr xmlCreatePushParserCtxt(xmlSAXHandlerPtr sax, void *user_data, const char *chunk, int size,
-                                         const char *filename)
-{
-    FORWARD(xmlCreatePushParserCtxt);
-    if (FROM_PROGRAM) {
-        log_line("xmlCreatePushParserCtxt sax=%s user_data=%s buffer=%d size=%d filename=%s",
-                 sax ? "set" : "(null)", user_data ? "set" : "(null)", buffer_number(chunk), size, text(filename));
-        append(".data", chunk, size > 0 ? static_cast<size_t>(size) : 0);
-    }
-    return real(sax, user_data, chunk, size, filename);
-}
-
-int xmlParseChunk(xmlParserCtxtPtr ctxt, const char *chunk, int size, int terminate)
-{
-    FORWARD(xmlParseChunk);
-    if (FROM_PROGRAM) {
-        log_line("xmlParseChunk buffer=%d size=%d terminate=%d", buffer_number(chunk), size, terminate);
-        append(".data", chunk, size > 0 ? static_cast<size_t>(size) : 0);
-    }
-    return real(ctxt, chunk, size, terminate);
-}
+LOGGED(xmlParserCtxtPtr, xmlCreatePushParserCtxt,
+       (xmlSAXHandlerPtr sax, void *user_data, const char *chunk, int size, const char *filename),
+       (data(FROM_PROGRAM, chunk, size), real(sax, user_data, chunk, size, filename)),
+       "sax=%s user_data=%s buffer=%d size=%d filename=%s", sax ? "set" : "(null)", user_data ? "set" : "(null)",
+       buffer_number(chunk), size, text(filename))
+LOGGED(int, xmlParseChunk, (xmlParserCtxtPtr ctxt, const char *chunk, int size, int terminate),
+       (data(FROM_PROGRAM, chunk, size), real(ctxt, chunk, size, terminate)), "buffer=%d size=%d terminate=%d",
+       buffer_number(chunk), size, terminate)
 
 void xmlFreeParserCtxt(xmlParserCtxtPtr ctxt)
 {
@@ -234,15 +214,9 @@ LOGGED(xmlDocPtr, xmlReadFile, (const char *filename, const char *encoding, int 
 LOGGED(xmlDocPtr, xmlParseFile, (const char *filename), parsed(FROM_PROGRAM, real(filename)), "filename=%s",
        text(filename))
 
-xmlDocPtr xmlReadMemory(const char *buffer, int size, const char *URL, const char *encoding, int options)
-{
-    FORWARD(xmlReadMemory);
-    if (FROM_PROGRAM) {
-        log_line("xmlReadMemory size=%d URL=%s encoding=%s options=%d", size, text(URL), text(encoding), options);
-        append(".data", buffer, size > 0 ? static_cast<size_t>(size) : 0);
-    }
-    return parsed(FROM_PROGRAM, real(buffer, size, URL, encoding, options));
-}
+LOGGED(xmlDocPtr, xmlReadMemory, (const char *buffer, int size, const char *URL, const char *encoding, int options),
+       (data(FROM_PROGRAM, buffer, size), parsed(FROM_PROGRAM, real(buffer, size, URL, encoding, options))),
+       "size=%d URL=%s encoding=%s options=%d", size, text(URL), text(encoding), options)
 
 LOGGED(void, xmlFreeDoc, (xmlDocPtr cur), real(cur), "%s", document_name(cur))
 LOGGED(int, xmlDocDump, (FILE *stream, xmlDocPtr cur), real(stream, cur), "%s %s",

@@ -1,8 +1,6 @@
 # shellcheck shell=bash disable=SC2154
-# Sourced by lib.sh, whose variables it uses: runs a program with the
-# call-logging test library preloaded, so a case can check which library calls
-# the program made, in which order and with which arguments; and the checks of
-# wrong argument counts, which come before any.
+# Sourced by lib.sh: runs a program with the call log preloaded, to check which
+# library calls it made, in which order and with which arguments.
 
 call_log_library=$HELPERS/libcall_log.so
 [[ -f $call_log_library ]] || {
@@ -15,9 +13,8 @@ calls="$WORK/.calls"
 # bytes handed to the parser to $calls.data.
 run_logged() { run_logged_to "$out" "$@"; }
 
-# run_logged_to FILE PROGRAM ARG...: as run_to, with the calls logged. With
-# CALL_LOG_TO=/dev/stderr the lines go into standard error instead, each where
-# the call was made, for the order of the calls and the program's messages.
+# run_logged_to FILE PROGRAM ARG...: as run_to, with the calls logged (with
+# CALL_LOG_TO=/dev/stderr into standard error, among the program's messages).
 run_logged_to() {
     rm -f "$calls" "$calls.data"
     : >"$calls"
@@ -25,8 +22,7 @@ run_logged_to() {
         ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 run_to "$@"
 }
 
-# for_this_release CALLS: the expected calls as this library release has them:
-# from 2.13 on the memory report is gone, so the programs do not make it.
+# for_this_release CALLS: the calls without the memory report, gone from 2.13 on.
 for_this_release() {
     if library_before 21300; then
         printf '%s' "$1"
@@ -42,8 +38,7 @@ expect_calls() {
     expect_text "library calls" "$calls" "$expected"
 }
 
-# expect_first_calls TEXT: the program's first library calls were exactly
-# these lines (for cases where what follows is the library's choice).
+# expect_first_calls TEXT: the program's first library calls were exactly these.
 expect_first_calls() {
     local lines actual expected
     capture expected for_this_release "$1"
@@ -58,9 +53,8 @@ expect_parsed_bytes() {
     expect_bytes "bytes handed to the parser" "$calls.data" "$1"
 }
 
-# check_argument_counts PROGRAM STATUS MESSAGE ARGUMENTS...: PROGRAM, given
-# each ARGUMENTS (split at blanks), ends with STATUS and MESSAGE on standard
-# error before any library call, with nothing on standard output.
+# check_argument_counts PROGRAM STATUS MESSAGE ARGUMENTS...: PROGRAM, given each
+# ARGUMENTS (split at blanks), ends with STATUS and MESSAGE, before any library call.
 check_argument_counts() {
     local arguments words
     begin "wrong argument counts: status $2, no library call"
@@ -74,6 +68,5 @@ check_argument_counts() {
     done
 }
 
-# check_file_argument_counts PROGRAM FILE: a program that takes exactly one
-# file, given none, two or three, returns 1 without a word.
+# check_file_argument_counts PROGRAM FILE: given no file, two or three, it returns 1 without a word.
 check_file_argument_counts() { check_argument_counts "$1" 1 "" "" "$2 $2" "$2 $2 $2"; }

@@ -1,19 +1,14 @@
-// Test helper, not one of the programs: a library preloaded into a program
-// under test (LD_PRELOAD) that makes one allocation fail. FAIL_ALLOC_AT=N
-// makes the Nth call of malloc, calloc or realloc return a null pointer with
-// errno ENOMEM; every other call goes to the C library's own allocator. With
-// FAIL_ALLOC_COUNT=FILE the number of calls counted is written to FILE at
-// exit, so a sweep knows how far N goes.
+// Test helper, not one of the programs: preloaded into a program under test
+// (LD_PRELOAD), it makes the FAIL_ALLOC_AT=Nth call of malloc, calloc or
+// realloc return null with errno ENOMEM; with FAIL_ALLOC_COUNT=FILE it writes
+// the number of calls counted to FILE, so a sweep knows how far N goes.
 //
-// Counting starts when this library's constructor runs: after the loader and
-// the libraries the program links (the C and C++ runtimes, the XML library)
-// have initialised themselves, before the program's own static initialisers
-// and main. It stops at exit after the program's own exit handlers, before
-// the objects' destructors, among them the writing of gcov's counters in a
-// coverage build (on powerpc, whose C library starts programs with other
-// arguments, only at this library's destructor, after those). Failing the
-// runtimes' allocations at start or at exit would test them, not the program.
-// Nothing here allocates while counting: the counter is a plain atomic.
+// Only the program is counted, not the runtimes: from this library's
+// constructor (after the loader and the linked libraries have initialised,
+// before the program's static initialisers) to exit after the program's exit
+// handlers, before the objects' destructors such as gcov's counter writing
+// (on powerpc, whose C library starts programs otherwise, only at this
+// library's destructor). The counter is a plain atomic: nothing here allocates.
 
 #include <dlfcn.h>
 
@@ -41,11 +36,7 @@ void *real_start_main = nullptr;
 // Counts one call; true if this is the one to fail.
 bool should_fail()
 {
-    if (!counting.load(std::memory_order_relaxed)) {
-        return false;
-    }
-    const unsigned long number = calls.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (number == fail_at) {
+    if (counting.load(std::memory_order_relaxed) && calls.fetch_add(1, std::memory_order_relaxed) + 1 == fail_at) {
         errno = ENOMEM;
         return true;
     }
