@@ -30,11 +30,7 @@ done
 
 begin "elements in a namespace show its URI, never the prefix, also one the library warns about"
 run nodequery "$spaces" '//c:entry/dc:creator | //plain | //c:catalog' "c=urn:example:catalog dc=$dc"
-expect_clean "Result (3 nodes):
-= element node \"urn:example:catalog:catalog\"
-= element node \"$dc:creator\"
-= element node \"plain\"
-"
+expect_clean $'Result (3 nodes):\n= element node "urn:example:catalog:catalog"\n'"= element node \"$dc:creator\""$'\n= element node "plain"\n'
 printf '<a xmlns="rel"/>\n' >relative.xml
 run nodequery relative.xml '/*'
 expect_out $'Result (1 nodes):\n= element node "rel:a"\n'
@@ -43,9 +39,7 @@ expect_library_err
 begin "namespace lists with extra, leading and trailing spaces"
 for list in "  c=urn:example:catalog    dc=$dc  " "c=urn:example:catalog dc=$dc "; do
     run nodequery "$spaces" '//dc:title' "$list"
-    expect_clean "Result (1 nodes):
-= element node \"$dc:title\"
-"
+    expect_clean "Result (1 nodes):"$'\n'"= element node \"$dc:title\""$'\n'
 done
 
 begin "empty namespace lists register nothing"
