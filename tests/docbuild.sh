@@ -7,9 +7,7 @@ expected="$DATA/build/docbuild.xml"
 
 begin "without arguments the document goes to standard output; the library calls"
 run_logged docbuild
-expect_status 0
-expect_out_file "$expected"
-expect_err ""
+expect_clean_file "$expected"
 # The document is released before the library's clean-up.
 expect_calls $'xmlCheckVersion LIBXML_VERSION\nxmlFreeDoc other\nxmlCleanupParser\nxmlMemoryDump\n'
 
@@ -20,9 +18,7 @@ expect_calls $'xmlCheckVersion LIBXML_VERSION\nxmlFreeNode\nxmlFreeDoc other\nxm
 
 begin "\"-\" also names standard output"
 run docbuild -
-expect_status 0
-expect_out_file "$expected"
-expect_err ""
+expect_clean_file "$expected"
 [[ ! -e ./- ]] || fail "a file named - was created"
 
 begin "the argument names the output file"

@@ -143,9 +143,7 @@ big_node_lines=$'0 1 doc 0 0\n1 1 item 1 0\n0 15 doc 0 0\n'
 doc_end=$'0 15 doc 0 0\n'
 element_lines=$'node type: Element, name: doc\nnode type: Element, name: item\n'
 
-unknown_outcome() {
-    fail "no such outcome in the table: $1"
-}
+unknown_outcome() { fail "no such outcome in the table: $1"; }
 
 # The node lines of the nested a elements, from depth 0 down to where the
 # library stopped: consecutive depths, no more than its limit of 256 levels.
@@ -166,7 +164,7 @@ check_nodequery() {
     run nodequery "$2" '//@a'
     case $1 in
     ok | big) expect_clean $'Result (1 nodes):\n= node "a": type 2\n' ;;
-    fail) expect_failure 255 err_after_library "Error: unable to parse file \"$2\""$'\n'"$nodequery_usage" ;;
+    fail) expect_usage_failure nodequery err_after_library "Error: unable to parse file \"$2\"" ;;
     *) unknown_outcome "$1" ;;
     esac
 }
@@ -177,7 +175,7 @@ check_nodeupdate() {
     ok) expect_clean "$declaration"$'<doc><item a="v">caf&#xE9;</item></doc>\n' ;;
     big) expect_clean "$declaration"$'<doc><item a="v"/></doc>\n' ;;
     doctype) expect_clean "$declaration${serialised[$key]}"$'\n<doc><item a="v">caf&#xE9;</item>'"${reference[$key]:-}"$'</doc>\n' ;;
-    fail) expect_failure 255 err_after_library "Error: unable to parse file \"$2\""$'\n'"$nodeupdate_usage" ;;
+    fail) expect_usage_failure nodeupdate err_after_library "Error: unable to parse file \"$2\"" ;;
     *) unknown_outcome "$1" ;;
     esac
 }
@@ -253,24 +251,22 @@ check_readextract() {
     esac
 }
 
-# The programs that print nothing for a document. pushparse opens the file
-# itself and reads it raw: a compressed file reaches the parser as binary, and
-# a file of no bytes never reaches it (quiet).
+# The programs that print nothing for a document, pushparse, parsevalid and
+# parsefile, are the column's $program. pushparse opens the file itself and
+# reads it raw: a compressed file reaches the parser as binary, and a file of
+# no bytes never reaches it (quiet).
 check_silent() {
-    run "$1" "$3"
+    run "$program" "$2"
     expect_status 0
     expect_out ""
-    case $2 in
+    case $1 in
     ok) expect_err "" ;;
-    quiet) expect_err "Failed to parse $3"$'\n' ;;
-    fail) expect_err_after_library "Failed to parse $3"$'\n' ;;
-    invalid) expect_err_after_library "Failed to validate $3"$'\n' ;;
-    *) unknown_outcome "$2" ;;
+    quiet) expect_err "Failed to parse $2"$'\n' ;;
+    fail) expect_err_after_library "Failed to parse $2"$'\n' ;;
+    invalid) expect_err_after_library "Failed to validate $2"$'\n' ;;
+    *) unknown_outcome "$1" ;;
     esac
 }
-check_pushparse() { check_silent pushparse "$@"; }
-check_parsevalid() { check_silent parsevalid "$@"; }
-check_parsefile() { check_silent parsefile "$@"; }
 
 check_listelements() {
     run listelements "$2"
@@ -292,7 +288,8 @@ for row in "${table[@]}"; do
     begin "hostile input: $key"
     ((${#outcomes[@]} == ${#columns[@]})) || fail "table row has ${#outcomes[@]} outcomes"
     for i in "${!columns[@]}"; do
-        "check_${columns[$i]}" "${outcomes[$i]}" "${file[$key]}" "${url[$key]}"
+        program=${columns[$i]}
+        "check_${program/*parse*/silent}" "${outcomes[$i]}" "${file[$key]}" "${url[$key]}"
     done
     if [[ -n ${serialised[$key]:-} ]]; then
         command_line="the count of the listener on port $port"

@@ -185,12 +185,22 @@ expect_clean() {
     expect_err ""
 }
 
+# expect_clean_file FILE: as expect_clean, with standard output the bytes of FILE.
+expect_clean_file() { expect_status 0; expect_out_file "$1"; expect_err ""; }
+
 # expect_failure STATUS CHECK TEXT: exit status STATUS, no standard output,
 # and standard error as expect_CHECK TEXT finds it.
 expect_failure() {
     expect_status "$1"
     expect_out ""
     "expect_$2" "$3"
+}
+
+# expect_usage_failure PROGRAM CHECK TEXT: the XPath tool PROGRAM failed:
+# exit status 255, no standard output, standard error TEXT and its usage text.
+expect_usage_failure() {
+    local usage=${1}_usage
+    expect_failure 255 "$2" "$3"$'\n'"${!usage}"
 }
 
 # skip NAME WHY: a case that cannot run here, said so with its reason.

@@ -14,12 +14,7 @@ run_logged nodequery "$books" '//book'
 expect_calls $'xmlInitParser\nxmlCheckVersion LIBXML_VERSION\nxmlResetLastError\nxmlParseFile filename='"$books"$'\nxmlResetLastError\nxmlXPathFreeObject\nxmlXPathFreeContext\nxmlFreeDoc parsed\nxmlCleanupParser\nxmlMemoryDump\n'
 expect_clean $'Result (2 nodes):\n= element node "book"\n= element node "book"\n'
 run nodequery "$books" '//book[1]/@* | //book[1]/title/text() | //comment()'
-expect_clean 'Result (4 nodes):
-= node "id": type 2
-= node "lang": type 2
-= node "text": type 3
-= node "comment": type 8
-'
+expect_clean $'Result (4 nodes):\n= node "id": type 2\n= node "lang": type 2\n= node "text": type 3\n= node "comment": type 8\n'
 run nodequery "$books" '//book[@id="b2"]'
 expect_clean $'Result (1 nodes):\n= element node "book"\n'
 
@@ -35,11 +30,7 @@ done
 
 begin "elements in a namespace show its URI, never the prefix, also one the library warns about"
 run nodequery "$spaces" '//c:entry/dc:creator | //plain | //c:catalog' "c=urn:example:catalog dc=$dc"
-expect_clean "Result (3 nodes):
-= element node \"urn:example:catalog:catalog\"
-= element node \"$dc:creator\"
-= element node \"plain\"
-"
+expect_clean $'Result (3 nodes):\n= element node "urn:example:catalog:catalog"\n'"= element node \"$dc:creator\""$'\n= element node "plain"\n'
 printf '<a xmlns="rel"/>\n' >relative.xml
 run nodequery relative.xml '/*'
 expect_out $'Result (1 nodes):\n= element node "rel:a"\n'
@@ -48,9 +39,7 @@ expect_library_err
 begin "namespace lists with extra, leading and trailing spaces"
 for list in "  c=urn:example:catalog    dc=$dc  " "c=urn:example:catalog dc=$dc "; do
     run nodequery "$spaces" '//dc:title' "$list"
-    expect_clean "Result (1 nodes):
-= element node \"$dc:title\"
-"
+    expect_clean "Result (1 nodes):"$'\n'"= element node \"$dc:title\""$'\n'
 done
 
 begin "empty namespace lists register nothing"
@@ -80,36 +69,30 @@ expect_clean "Result (6 nodes):
 
 begin "a pair without an equals sign"
 run nodequery "$spaces" '//dc:title' "dc=$dc nonsense"
-expect_failure 255 err "Error: invalid namespaces list format
-Error: failed to register namespaces list \"dc=$dc nonsense\"
-$nodequery_usage"
+expect_usage_failure nodequery err "Error: invalid namespaces list format
+Error: failed to register namespaces list \"dc=$dc nonsense\""
 
 begin "a pair the library refuses"
 run nodequery "$spaces" '//a' '=urn:a'
-expect_failure 255 err "Error: unable to register NS with prefix=\"\" and href=\"urn:a\"
-Error: failed to register namespaces list \"=urn:a\"
-$nodequery_usage"
+expect_usage_failure nodequery err "Error: unable to register NS with prefix=\"\" and href=\"urn:a\"
+Error: failed to register namespaces list \"=urn:a\""
 
 begin "an unregistered prefix fails at evaluation"
 run nodequery "$spaces" '//x:a' "dc=$dc"
-expect_failure 255 err_after_library "Error: unable to evaluate xpath expression \"//x:a\"
-$nodequery_usage"
+expect_usage_failure nodequery err_after_library "Error: unable to evaluate xpath expression \"//x:a\""
 
 begin "a malformed expression"
 run nodequery "$books" '//['
-expect_failure 255 err_after_library "Error: unable to evaluate xpath expression \"//[\"
-$nodequery_usage"
+expect_usage_failure nodequery err_after_library "Error: unable to evaluate xpath expression \"//[\""
 
 begin "files that cannot be parsed"
 for file in "$DATA/query/broken.xml" "$WORK/100%s%n.xml"; do
     run nodequery "$file" '/'
-    expect_failure 255 err_after_library "Error: unable to parse file \"$file\"
-$nodequery_usage"
+    expect_usage_failure nodequery err_after_library "Error: unable to parse file \"$file\""
 done
 # A document handed back after a failed allocation is not used, but released.
 CALL_LOG_REFUSE=xmlGetLastError run_logged nodequery "$books" //book
 expect_calls $'xmlInitParser\nxmlCheckVersion LIBXML_VERSION\nxmlResetLastError\nxmlParseFile filename='"$books"$'\nxmlFreeDoc parsed\n'
-expect_failure 255 err "Error: unable to parse file \"$books\"
-$nodequery_usage"
+expect_usage_failure nodequery err "Error: unable to parse file \"$books\""
 
 finish

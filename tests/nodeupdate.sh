@@ -52,22 +52,17 @@ expect_clean "$header"'<root xmlns:p="urn:p">
 begin "nothing selected, or not a node set: the document is written unchanged"
 for expression in '//missing' 'count(//para)' 'true()'; do
     run nodeupdate "$nested" "$expression" 'x'
-    expect_status 0
-    expect_err ""
-    expect_out_file "$nested"
+    expect_clean_file "$nested"
 done
 
 begin "an expression that cannot be evaluated"
 run nodeupdate "$nested" '//p:para' 'x'
-expect_failure 255 err_after_library "Error: unable to evaluate xpath expression \"//p:para\"
-$nodeupdate_usage"
+expect_usage_failure nodeupdate err_after_library "Error: unable to evaluate xpath expression \"//p:para\""
 
 begin "a file that cannot be parsed, or handed back after a failed allocation"
 run nodeupdate "$DATA/query/broken.xml" '//a' 'x'
-expect_failure 255 err_after_library "Error: unable to parse file \"$DATA/query/broken.xml\"
-$nodeupdate_usage"
+expect_usage_failure nodeupdate err_after_library "Error: unable to parse file \"$DATA/query/broken.xml\""
 CALL_LOG_REFUSE=xmlGetLastError run_logged nodeupdate "$nested" //para x
-expect_failure 255 err "Error: unable to parse file \"$nested\"
-$nodeupdate_usage"
+expect_usage_failure nodeupdate err "Error: unable to parse file \"$nested\""
 
 finish

@@ -67,67 +67,48 @@ expect_reached() {
     expect_err_after_any_library "$err_end"
 }
 
+# reached ROW...: expect_reached for each "STATUS PROGRAM ARG... | END": no
+# standard output, and standard error ending with END (\n between its lines),
+# followed by the usage text when an XPath tool fails.
+reached() {
+    local row words end usage
+    for row; do
+        read -r -a words <<<"${row%%|*}"
+        printf -v end '%b\n' "${row#*| }"
+        usage=${words[1]}_usage
+        [[ ${words[1]} != node* || ${words[0]} != 255 ]] || end+=${!usage}
+        expect_reached "${words[0]}" "$end" "" "${words[@]:1}"
+    done
+}
+
 begin "XPath tools: each failure, then the usage text, nothing written"
-expect_reached 255 "Error: unable to strdup namespaces list
-Error: failed to register namespaces list \"a=urn:a\"
-$nodequery_usage" "" nodequery "$books" //book a=urn:a
-expect_reached 255 "Error: unable to register NS with prefix=\"a\" and href=\"urn:a\"
-Error: failed to register namespaces list \"a=urn:a\"
-$nodequery_usage" "" nodequery "$books" //book a=urn:a
-expect_reached 255 "Error: unable to create new XPath context
-$nodequery_usage" "" nodequery "$books" //book
-expect_reached 255 "Error: unable to evaluate xpath expression \"//book\"
-$nodequery_usage" "" nodequery "$books" //book
-expect_reached 255 "Error: unable to create new XPath context
-$nodeupdate_usage" "" nodeupdate "$books" //year unknown
-expect_reached 255 "Error: unable to evaluate xpath expression \"//year\"
-$nodeupdate_usage" "" nodeupdate "$books" //year unknown
+reached "255 nodequery $books //book a=urn:a | Error: unable to strdup namespaces list\nError: failed to register namespaces list \"a=urn:a\"" \
+    "255 nodequery $books //book a=urn:a | Error: unable to register NS with prefix=\"a\" and href=\"urn:a\"\nError: failed to register namespaces list \"a=urn:a\"" \
+    "255 nodequery $books //book | Error: unable to create new XPath context" \
+    "255 nodequery $books //book | Error: unable to evaluate xpath expression \"//book\"" \
+    "255 nodeupdate $books //year unknown | Error: unable to create new XPath context" \
+    "255 nodeupdate $books //year unknown | Error: unable to evaluate xpath expression \"//year\""
 # Older releases cannot tell that an update failed.
-library_before 21300 || expect_reached 255 "Error: unable to update the selected nodes
-$nodeupdate_usage" "" nodeupdate "$books" //year unknown
+library_before 21300 || reached "255 nodeupdate $books //year unknown | Error: unable to update the selected nodes"
 
 begin "a document the library cannot serialise is output not written"
-for arguments in "nodeupdate $books //year unknown" "readextract $books book" sqlinclude; do
-    read -r -a words <<<"$arguments"
-    walk_from=end expect_reached 1 "Failed to write output
-" "" "${words[@]}"
-done
+walk_from=end reached "1 nodeupdate $books //year unknown | Failed to write output" \
+    "1 readextract $books book | Failed to write output" "1 sqlinclude | Failed to write output"
 
 begin "parsing tools: a parser or reader not made is reported, exit status 0"
-expect_reached 0 "Failed to create parser context !
-" "" pushparse "$valid"
-expect_reached 0 "Failed to allocate parser context
-" "" parsevalid "$valid"
-expect_reached 0 "Failed to parse $valid
-" "" parsefile "$valid"
-expect_reached 0 "Failed to parse document
-" "" memparse
-expect_reached 0 "" "error: could not parse file $valid
-" listelements "$valid"
-for arguments in readdump readvalid "readextract item"; do
-    read -r program further <<<"$arguments"
-    expect_reached 0 "Unable to open $valid
-" "" "$program" "$valid" ${further:+"$further"}
-done
+reached "0 pushparse $valid | Failed to create parser context !" "0 parsevalid $valid | Failed to allocate parser context" \
+    "0 parsefile $valid | Failed to parse $valid" "0 memparse | Failed to parse document" \
+    "0 readdump $valid | Unable to open $valid" "0 readvalid $valid | Unable to open $valid" \
+    "0 readextract $valid item | Unable to open $valid"
+expect_reached 0 "" "error: could not parse file $valid"$'\n' listelements "$valid"
 
 begin "readmany: a reader not made ends the run; a document not kept does not"
-expect_reached 1 "$valid: failed to create reader
-" "" readmany "$valid"
-expect_reached 0 "failed to obtain document
-" "" readmany "$valid"
-expect_reached 0 "Failed to obtain URL
-(null): Failed to parse
-" "" readmany "$valid"
+reached "1 readmany $valid | $valid: failed to create reader" "0 readmany $valid | failed to obtain document" \
+    "0 readmany $valid | Failed to obtain URL\n(null): Failed to parse"
 
 begin "building programs: a document not built or not dumped, exit status 1"
-expect_reached 1 "Failed to dump document
-" "" memdump
-expect_reached 1 "Failed to save -
-" "" docbuild
-expect_reached 1 "failed to parse the including file
-" "" sqlinclude
-expect_reached 1 "XInclude processing failed
-" "" sqlinclude
+reached "1 memdump | Failed to dump document" "1 docbuild | Failed to save -" \
+    "1 sqlinclude | failed to parse the including file" "1 sqlinclude | XInclude processing failed"
 
 begin "programs without input: every single failed allocation ends as their pages say"
 # Not on 2.9.14 (library fault 3, docs/reliability.md), nor in a coverage build, whose command sweeps all.

@@ -71,16 +71,7 @@ begin "chunks of 4 bytes, no empty data chunk, a partial last chunk"
 printf '<abcd></abcd>' >thirteen.xml
 run_logged pushparse thirteen.xml
 expect_clean ""
-expect_calls $'xmlCheckVersion LIBXML_VERSION
-xmlCreatePushParserCtxt sax=(null) user_data=(null) buffer=1 size=4 filename=thirteen.xml
-xmlParseChunk buffer=1 size=4 terminate=0
-xmlParseChunk buffer=1 size=4 terminate=0
-xmlParseChunk buffer=1 size=1 terminate=0
-xmlParseChunk buffer=1 size=0 terminate=1
-xmlFreeParserCtxt
-xmlFreeDoc parsed
-xmlCleanupParser
-xmlMemoryDump\n'
+expect_calls $'xmlCheckVersion LIBXML_VERSION\nxmlCreatePushParserCtxt sax=(null) user_data=(null) buffer=1 size=4 filename=thirteen.xml\nxmlParseChunk buffer=1 size=4 terminate=0\nxmlParseChunk buffer=1 size=4 terminate=0\nxmlParseChunk buffer=1 size=1 terminate=0\nxmlParseChunk buffer=1 size=0 terminate=1\nxmlFreeParserCtxt\nxmlFreeDoc parsed\nxmlCleanupParser\nxmlMemoryDump\n'
 expect_parsed_bytes thirteen.xml
 for content in '<a/>' $'<abc></abc>\n' '<abcde></abcde>'; do
     printf '%s' "$content" >sized.xml

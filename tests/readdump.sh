@@ -18,9 +18,7 @@ expect_clean $'0 1 -- -1 0\n1 3 -- -1 1 hello\n0 15 -- -1 0\n'
 
 begin "value tails: cut at byte 40, empty, absent, several lines, empty tag"
 run readdump values.xml
-expect_status 0
-expect_err ""
-expect_out_file values.lines
+expect_clean_file values.lines
 
 begin "deep nodes and names too long for the line buffer"
 long_name=$(printf 'n%.0s' $(seq 300))

@@ -6,12 +6,8 @@ source "$(dirname "$0")/lib.sh"
 # The documents are read from the scratch folder, so messages name them plainly.
 cp "$DATA"/reader/* .
 
-kept_log=$'<?xml version="1.0"?>
-<log><preserved level="warn">disk <b>almost</b> full</preserved><preserved level="error">disk full</preserved></log>
-'
-kept_entries=$'<?xml version="1.0"?>
-<log><entry level="info">started</entry><entry level="info">working</entry></log>
-'
+kept_log=$'<?xml version="1.0"?>\n<log><preserved level="warn">disk <b>almost</b> full</preserved><preserved level="error">disk full</preserved></log>\n'
+kept_entries=$'<?xml version="1.0"?>\n<log><entry level="info">started</entry><entry level="info">working</entry></log>\n'
 
 begin "a file and a pattern: the kept document, dumped after the reader is released"
 run_logged readextract log.xml entry

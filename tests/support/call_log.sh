@@ -24,11 +24,9 @@ run_logged_to() {
 
 # for_this_release CALLS: the calls without the memory report, gone from 2.13 on.
 for_this_release() {
-    if library_before 21300; then
-        printf '%s' "$1"
-    else
-        printf '%s' "$1" | sed '/^xmlMemoryDump$/d'
-    fi
+    local calls=$'\n'$1
+    library_before 21300 || calls=${calls//$'\n'xmlMemoryDump$'\n'/$'\n'}
+    printf '%s' "${calls#$'\n'}"
 }
 
 # expect_calls TEXT: the program made exactly these library calls, one per line.
