@@ -1,9 +1,7 @@
 # shellcheck shell=bash disable=SC2034
-# Helpers sourced by each test script, which runs the built programs and
-# compares exit status and streams: the programs' own lines exactly, the
-# library's diagnostics only loosely (that some are there, and where), as their
-# wording belongs to its release. TEST_WRAPPER, if set, is put before every
-# program (valgrind with its options, for instance).
+# Helpers of the test scripts: the programs' own lines are compared exactly,
+# the library's diagnostics only for being there, as their wording is its
+# release's. TEST_WRAPPER (valgrind and its options) goes before every program.
 
 set -u
 : "${BIN:?BIN must name the folder of the built programs}"
@@ -12,9 +10,7 @@ set -u
 : "${LIBXML_VERSION:?LIBXML_VERSION must give the library release as a number}"
 read -r -a wrapper <<<"${TEST_WRAPPER:-}"
 
-# Every script works in a scratch folder of its own, removed on exit.
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+WORK=$(mktemp -d) && trap 'rm -rf "$WORK"' EXIT
 source "${BASH_SOURCE[0]%/*}/support/call_log.sh"
 cd "$WORK" || exit 2
 
